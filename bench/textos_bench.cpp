@@ -1,0 +1,49 @@
+// Cost of the texts built for every listed row.
+#include "regionales.h"
+#include "tamano.h"
+#include "textoFecha.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_formatearTamano(benchmark::State& estado)
+{
+    std::int64_t bytes = 123456789;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(formatearTamano(bytes, ","));
+        bytes += 4097;
+    }
+}
+BENCHMARK(BM_formatearTamano);
+
+void BM_textoFechaHora(benchmark::State& estado)
+{
+    const ConfiguracionRegional regional = regionalEspanolArgentina();
+    FechaHora fecha = *fechaHoraDeCampos({2026, 12, 16, 14, 3, 7, 0});
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(textoFechaHora(fecha, regional));
+        fecha.milisegundos += 61001;
+    }
+}
+BENCHMARK(BM_textoFechaHora);
+
+void BM_leerFechaHora(benchmark::State& estado)
+{
+    const ConfiguracionRegional regional = regionalEspanolArgentina();
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(leerFechaHora("16/12/26 14:03:07", regional, 2026));
+}
+BENCHMARK(BM_leerFechaHora);
+
+void BM_fechaArchivo(benchmark::State& estado)
+{
+    Instante sello{1'800'000'000, 0};
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(fechaArchivo(sello));
+        sello.segundos += 3607;
+    }
+}
+BENCHMARK(BM_fechaArchivo);
+
+} // namespace

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then
+# configures and builds Tarvelo into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paquetes=(g++ make cmake qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  echo "Instalando paquetes: ${faltan[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${faltan[@]}"
+fi
+
+cmake -S . -B build >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,45 @@
+#pragma once
+// The folder scan: counts the files below a folder and lists those whose
+// chosen time stamp lies within a number of days of now.
+#include "configuracionRegional.h"
+#include "fechaHora.h"
+#include "sistemaArchivos.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// File entries examined by the running search; the caller resets it and the
+// progress display reads it.
+extern std::int32_t archivosRevisados;
+
+// One line of the result list: five texts.
+struct FilaResultado {
+    std::string ruta;
+    std::string tamano;     // size text
+    std::string modificado; // date-time text of the modification stamp
+    std::string creado;     // date-time text of the creation stamp
+    std::string bytes;      // byte count in decimal digits
+};
+
+// Index of the date-kind selector: 1 selects the creation stamp, any other
+// the modification stamp.
+constexpr int indiceSoloCreados = 1;
+
+// What a search takes from outside. The date kind and the clock are read
+// again for every file; the yield runs after every entry.
+struct ContextoBusqueda {
+    SistemaArchivos& sistema;
+    const ConfiguracionRegional& regional;
+    std::function<int()> indiceTipoFecha;
+    std::function<Instante()> ahora;
+    std::function<void(FilaResultado&&)> agregarFila;
+    std::function<void()> ceder;
+};
+
+// Files (entries that are not folders, links followed) in the whole tree.
+std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta);
+
+// Appends a row for every matching file of the tree, in listing order. False
+// when the folder itself could not be listed.
+bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta, std::int64_t dias);

@@ -1,0 +1,44 @@
+#pragma once
+// Instants, local date-time values and the conversions between them.
+#include <cstdint>
+#include <optional>
+
+// A point in time: seconds and nanoseconds since 1970-01-01 00:00 UTC.
+struct Instante {
+    std::int64_t segundos = 0;
+    std::int32_t nanos = 0; // 0 to 999999999
+};
+
+// Whole days between two instants, in either direction, truncated toward zero.
+std::int64_t diasEntre(Instante a, Instante b);
+
+// A local date and time: milliseconds since 1899-12-30 00:00 (day 0 of the
+// date-time value), so whole days and the time of day are exact.
+struct FechaHora {
+    std::int64_t milisegundos = 0;
+    friend bool operator==(FechaHora, FechaHora) = default;
+};
+
+constexpr std::int64_t milisegundosPorDia = 86400000;
+
+struct CamposFecha {
+    int anio = 0, mes = 0, dia = 0;
+    int hora = 0, minuto = 0, segundo = 0, milisegundo = 0;
+};
+
+// Calendar fields to a date-time value; nothing for a date outside 1-9999 or
+// a field out of range.
+std::optional<FechaHora> fechaHoraDeCampos(const CamposFecha& campos);
+
+CamposFecha camposDe(FechaHora fecha);
+
+// Whole day number (floor), and the weekday with 0 = Sunday.
+std::int64_t diaDe(FechaHora fecha);
+int diaDeSemana(FechaHora fecha);
+
+// A file's time stamp as local date-time, with the time-zone offset in force
+// at that instant; nothing when it has no valid local date (years 1 to 9999).
+std::optional<FechaHora> fechaArchivo(Instante sello);
+
+// The current instant of the system clock.
+Instante instanteActual();

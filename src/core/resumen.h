@@ -1,0 +1,10 @@
+#pragma once
+// The two status texts that sum up a result list.
+#include <cstdint>
+#include <string>
+
+// "12 archivos" (also "1 archivos").
+std::string textoCantidadArchivos(std::int64_t cantidad);
+
+// "Tamaño total " followed by the size text of the sum.
+std::string textoTamanoTotal(std::int64_t bytes, const std::string& separadorDecimal);

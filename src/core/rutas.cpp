@@ -1,0 +1,25 @@
+#include "rutas.h"
+
+char separadorDe(EstiloRuta estilo)
+{
+    return estilo == EstiloRuta::windows ? '\\' : '/';
+}
+
+std::string conSeparadorFinal(std::string_view carpeta, EstiloRuta estilo)
+{
+    std::string texto(carpeta);
+    const char separador = separadorDe(estilo);
+    if (texto.empty() || texto.back() != separador)
+        texto += separador;
+    return texto;
+}
+
+std::string unirRuta(std::string_view carpeta, std::string_view nombre, EstiloRuta estilo)
+{
+    std::string ruta;
+    ruta.reserve(carpeta.size() + 1 + nombre.size());
+    ruta.append(carpeta);
+    ruta += separadorDe(estilo);
+    ruta.append(nombre);
+    return ruta;
+}

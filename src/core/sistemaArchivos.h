@@ -1,0 +1,63 @@
+#pragma once
+// The narrow file-system layer the scan works through. Paths are byte
+// strings kept exactly as the system gives them.
+#include "fechaHora.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Identity of a folder, to notice links that lead back to a folder already
+// on the path being walked.
+struct Identidad {
+    std::uint64_t dispositivo = 0;
+    std::uint64_t nodo = 0;
+    friend bool operator==(const Identidad&, const Identidad&) = default;
+};
+
+// What an entry is, after following links.
+struct EstadoEntrada {
+    bool esCarpeta = false;
+    std::int64_t tamano = 0;
+    Instante modificado;
+    Instante creado; // birth time where the file system keeps it, else status change
+    Identidad identidad;
+};
+
+// The entry type as the listing reports it, without following links.
+enum class TipoListado { desconocido, carpeta, archivoComun, enlace, otro };
+
+struct EntradaListado {
+    std::string_view nombre; // valid until the next call to siguiente
+    TipoListado tipo = TipoListado::desconocido;
+};
+
+// An open folder listing, read entry by entry in the system's own order.
+class Listado {
+public:
+    virtual ~Listado() = default;
+    virtual Identidad identidad() const = 0;
+    // The next entry ("." and ".." may come too); false at the end.
+    virtual bool siguiente(EntradaListado& entrada) = 0;
+    // The entry of this folder with that name, links followed.
+    virtual std::optional<EstadoEntrada> examinar(std::string_view nombre) = 0;
+    // The listing of a subfolder of this one; nullptr when it cannot start.
+    virtual std::unique_ptr<Listado> abrir(std::string_view nombre) = 0;
+};
+
+class SistemaArchivos {
+public:
+    virtual ~SistemaArchivos() = default;
+    // nullptr when the listing cannot start (missing folder, no permission).
+    virtual std::unique_ptr<Listado> listar(const std::string& carpeta) = 0;
+    // Links are followed: a link to a folder is a folder.
+    virtual bool existeCarpeta(const std::string& ruta) = 0;
+    // An existing entry that is not a folder.
+    virtual bool existeArchivo(const std::string& ruta) = 0;
+    virtual std::optional<EstadoEntrada> examinar(const std::string& ruta) = 0;
+};
+
+// The real file system of this machine.
+SistemaArchivos& sistemaArchivosPosix();

@@ -1,0 +1,209 @@
+#include "busqueda.h"
+#include "regionales.h"
+#include "sistemaFalso.h"
+#include "textoFecha.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t dia = 86400;
+constexpr Instante ahora{1'800'000'000, 0};
+
+Instante haceSegundos(std::int64_t segundos)
+{
+    return {ahora.segundos - segundos, 0};
+}
+
+// A search over the fake tree, with the regional settings of Argentina, a
+// fixed clock, and the rows and yields recorded.
+class BusquedaTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        archivosRevisados = 0;
+    }
+
+    bool buscar(const std::string& carpeta, std::int64_t dias)
+    {
+        const ContextoBusqueda contexto{
+            sistema, regional, [this] { return indiceTipoFecha(); }, [] { return ahora; },
+            [this](FilaResultado&& fila) { filas.push_back(std::move(fila)); }, [this] { ++cesiones; },
+        };
+        return buscarArchivos(contexto, carpeta, dias);
+    }
+
+    std::vector<std::string> rutas() const
+    {
+        std::vector<std::string> resultado;
+        for (const FilaResultado& fila : filas)
+            resultado.push_back(fila.ruta);
+        return resultado;
+    }
+
+    SistemaFalso sistema;
+    ConfiguracionRegional regional = regionalEspanolArgentina();
+    std::function<int()> indiceTipoFecha = [] { return 0; };
+    std::vector<FilaResultado> filas;
+    int cesiones = 0;
+};
+
+TEST_F(BusquedaTest, CarpetaVacia)
+{
+    sistema.raiz("/datos");
+    EXPECT_EQ(contarArchivos(sistema, "/datos"), 0);
+    EXPECT_TRUE(buscar("/datos", 7));
+    EXPECT_TRUE(filas.empty());
+    EXPECT_EQ(cesiones, 2); // after "." and ".." too
+}
+
+TEST_F(BusquedaTest, CarpetaQueNoSePuedeListar)
+{
+    sistema.raiz("/datos")->listable = false;
+    EXPECT_EQ(contarArchivos(sistema, "/datos"), 0);
+    EXPECT_FALSE(buscar("/datos", 7));
+    EXPECT_FALSE(buscar("/no-existe", 7));
+    EXPECT_TRUE(filas.empty());
+}
+
+TEST_F(BusquedaTest, SubcarpetaQueNoSePuedeListarNoDetieneALasDemas)
+{
+    auto raiz = sistema.raiz("/datos");
+    NodoFalso& cerrada = raiz->agregarCarpeta("cerrada");
+    cerrada.agregarArchivo("oculto.txt", 1, ahora, ahora);
+    cerrada.listable = false;
+    raiz->agregarCarpeta("abierta").agregarArchivo("a.txt", 1, ahora, ahora);
+    raiz->agregarArchivo("b.txt", 1, ahora, ahora);
+
+    EXPECT_EQ(contarArchivos(sistema, "/datos"), 2);
+    EXPECT_TRUE(buscar("/datos", 7));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/datos/abierta/a.txt", "/datos/b.txt"}));
+}
+
+TEST_F(BusquedaTest, SoloSubcarpetasSumanSusArchivosYNoSonFilas)
+{
+    auto raiz = sistema.raiz("/datos");
+    NodoFalso& uno = raiz->agregarCarpeta("uno");
+    uno.agregarArchivo("x", 1, ahora, ahora);
+    uno.agregarCarpeta("dos").agregarArchivo("y", 1, ahora, ahora);
+    raiz->agregarCarpeta("vacia");
+
+    EXPECT_EQ(contarArchivos(sistema, "/datos"), 2);
+    buscar("/datos", 7);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/datos/uno/x", "/datos/uno/dos/y"}));
+    EXPECT_EQ(archivosRevisados, 2);
+}
+
+TEST_F(BusquedaTest, ReglaDeAntiguedad)
+{
+    auto raiz = sistema.raiz("/d");
+    const struct {
+        const char* nombre;
+        std::int64_t edad; // seconds before now; negative is in the future
+        bool coincide;
+    } casos[] = {
+        {"ahora", 0, true},
+        {"siete-dias-23-horas", 7 * dia + 23 * 3600, true},
+        {"ocho-dias", 8 * dia, false},
+        {"un-anio", 365 * dia, false},
+        {"futuro-siete-dias-23-horas", -(7 * dia + 23 * 3600), true},
+        {"futuro-ocho-dias", -8 * dia, false},
+    };
+    for (const auto& caso : casos)
+        raiz->agregarArchivo(caso.nombre, 10, haceSegundos(caso.edad), haceSegundos(caso.edad));
+    // Seven days and half a second: truncated to seven.
+    raiz->agregarArchivo("siete-dias-medio-segundo", 10, {ahora.segundos - 7 * dia - 1, 500'000'000}, ahora);
+
+    buscar("/d", 7);
+    std::vector<std::string> esperadas;
+    for (const auto& caso : casos)
+        if (caso.coincide)
+            esperadas.push_back(std::string("/d/") + caso.nombre);
+    esperadas.push_back("/d/siete-dias-medio-segundo");
+    EXPECT_EQ(rutas(), esperadas);
+    EXPECT_EQ(archivosRevisados, 7);
+}
+
+TEST_F(BusquedaTest, FilaConSusCincoTextos)
+{
+    const Instante modificado{1'799'990'000, 0};
+    sistema.raiz("/d")->agregarArchivo("grande.iso", 5'000'000'000, modificado, {1'799'000'000, 0});
+    buscar("/d", 30);
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].ruta, "/d/grande.iso");
+    EXPECT_EQ(filas[0].tamano, "4,66 GB");
+    EXPECT_EQ(filas[0].modificado, textoFechaHora(*fechaArchivo(modificado), regional));
+    EXPECT_EQ(filas[0].modificado, "15/1/27 05:13:20");
+    EXPECT_EQ(filas[0].creado, "3/1/27 18:13:20");
+    EXPECT_EQ(filas[0].bytes, "5000000000");
+}
+
+TEST_F(BusquedaTest, TipoDeFechaSeLeeEnCadaArchivo)
+{
+    auto raiz = sistema.raiz("/d");
+    // Each file is recent by one stamp only.
+    raiz->agregarArchivo("nuevo-por-modificacion", 1, ahora, haceSegundos(400 * dia));
+    raiz->agregarArchivo("nuevo-por-creacion", 1, haceSegundos(400 * dia), ahora);
+    raiz->agregarArchivo("nuevo-por-creacion-2", 1, haceSegundos(400 * dia), ahora);
+    int lecturas = 0;
+    // The selector changes to "Solo creados" after the first file was examined.
+    indiceTipoFecha = [&] { return lecturas++ == 0 ? 0 : indiceSoloCreados; };
+    buscar("/d", 7);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/nuevo-por-modificacion", "/d/nuevo-por-creacion",
+                                                 "/d/nuevo-por-creacion-2"}));
+    EXPECT_EQ(lecturas, 3);
+}
+
+TEST_F(BusquedaTest, FechaSinConversionSeSaltaPeroSeCuenta)
+{
+    auto raiz = sistema.raiz("/d");
+    const Instante anio10000{253402300800 + dia, 0};
+    raiz->agregarArchivo("modificado-en-10000", 1, anio10000, ahora);
+    raiz->agregarArchivo("creado-en-10000", 1, ahora, anio10000); // the unselected stamp fails
+    raiz->agregarArchivo("bien", 1, ahora, ahora);
+    raiz->agregarRoto("enlace-roto");
+    buscar("/d", 999999999);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/bien"}));
+    EXPECT_EQ(archivosRevisados, 4);
+    EXPECT_EQ(contarArchivos(sistema, "/d"), 4);
+}
+
+TEST_F(BusquedaTest, RaizDaSeparadorDoble)
+{
+    auto raiz = sistema.raiz("/");
+    raiz->agregarCarpeta("sub").agregarArchivo("f.txt", 1, ahora, ahora);
+    buscar("/", 7);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"//sub/f.txt"}));
+}
+
+TEST_F(BusquedaTest, EnlacesQueVuelvenAtrasNoSeRecorrenDeNuevo)
+{
+    auto raiz = sistema.raiz("/d");
+    NodoFalso& sub = raiz->agregarCarpeta("sub");
+    sub.agregarArchivo("f", 1, ahora, ahora);
+    sub.agregarEnlace("a-la-raiz", raiz);
+    sub.agregarEnlace("otra-vez-a-la-raiz", raiz);
+    // A second name for a folder that is not an ancestor is walked normally.
+    raiz->agregarEnlace("sub-otra-vez", raiz->hijos[0].second);
+
+    EXPECT_EQ(contarArchivos(sistema, "/d"), 2);
+    EXPECT_TRUE(buscar("/d", 7));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub/f", "/d/sub-otra-vez/f"}));
+}
+
+TEST_F(BusquedaTest, UnExamenPorEntrada)
+{
+    auto raiz = sistema.raiz("/d");
+    raiz->agregarArchivo("a", 1, ahora, ahora);
+    raiz->agregarCarpeta("sub").agregarArchivo("b", 1, ahora, ahora);
+    raiz->agregarArchivo("c", 1, haceSegundos(100 * dia), ahora);
+    buscar("/d", 7);
+    EXPECT_EQ(sistema.examenes, 4);
+}
+
+} // namespace

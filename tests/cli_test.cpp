@@ -1,0 +1,167 @@
+#include "carpetaTemporal.h"
+#include "opciones.h"
+#include "salidaFilas.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Accion = OpcionesCli::Accion;
+
+struct CasoOpciones {
+    std::vector<std::string> argumentos;
+    Accion accion;
+    std::int64_t dias;
+    const char* error; // part of the message
+};
+
+void PrintTo(const CasoOpciones& caso, std::ostream* salida)
+{
+    for (const std::string& argumento : caso.argumentos)
+        *salida << argumento << ' ';
+}
+
+class OpcionesTest : public testing::TestWithParam<CasoOpciones> {};
+
+TEST_P(OpcionesTest, Lee)
+{
+    const OpcionesCli opciones = leerOpciones(GetParam().argumentos);
+    EXPECT_EQ(opciones.accion, GetParam().accion);
+    if (GetParam().accion == Accion::listar) {
+        EXPECT_EQ(opciones.dias, GetParam().dias);
+    }
+    EXPECT_NE(opciones.error.find(GetParam().error), std::string::npos) << opciones.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
+    CasoOpciones{{"/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"-d", "30", "/x"}, Accion::listar, 30, ""},
+    CasoOpciones{{"/x", "--dias", "999999999"}, Accion::listar, 999999999, ""},
+    CasoOpciones{{"--dias=1", "/x"}, Accion::listar, 1, ""},
+    CasoOpciones{{"--", "-raro"}, Accion::listar, 7, ""},
+    CasoOpciones{{"-h"}, Accion::ayuda, 0, ""},
+    CasoOpciones{{"/x", "--version"}, Accion::version, 0, ""},
+    CasoOpciones{{}, Accion::error, 0, "Falta la carpeta de origen"},
+    CasoOpciones{{"/x", "/y"}, Accion::error, 0, "Sobra el argumento: /y"},
+    CasoOpciones{{"-x", "/x"}, Accion::error, 0, "Opción desconocida: -x"},
+    CasoOpciones{{"/x", "-d"}, Accion::error, 0, "Falta el número de días"},
+    CasoOpciones{{"-d", "0", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    CasoOpciones{{"-d", "1000000000", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    CasoOpciones{{"-d", "7x", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"}));
+
+TEST(SalidaFilas, EscapaSoloLosCaracteresQueRompenLaLinea)
+{
+    EXPECT_EQ(escaparCampo("a\\b\tc\nd\re\xff"), "a\\\\b\\tc\\nd\\re\xff");
+}
+
+struct Resultado {
+    int codigo;
+    std::string salida, errores;
+};
+
+std::string leerArchivo(const std::string& ruta)
+{
+    std::ifstream archivo(ruta, std::ios::binary);
+    std::stringstream contenido;
+    contenido << archivo.rdbuf();
+    return contenido.str();
+}
+
+// Runs tarvelo-cli with Spanish (Argentina) regional settings; its output
+// goes to files in the test's folder.
+Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
+{
+    const std::string salida = tmp / "salida", errores = tmp / "errores";
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        setenv("LC_ALL", "es_AR.UTF-8", 1);
+        std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
+        for (std::string& argumento : argumentos)
+            argv.push_back(argumento.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, leerArchivo(salida), leerArchivo(errores)};
+}
+
+TEST(TarveloCli, ListaFilasYResumen)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/a.txt", std::string(1536, 'a'));
+    tmp.escribir("origen/con\ttab", "b");
+
+    const Resultado r = ejecutar(tmp, {"-d", "3", origen});
+    EXPECT_EQ(r.codigo, 0);
+    std::vector<std::string> lineas;
+    std::istringstream flujo(r.salida);
+    for (std::string linea; std::getline(flujo, linea);)
+        lineas.push_back(linea);
+    std::sort(lineas.begin(), lineas.end());
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_TRUE(lineas[0].starts_with(origen + "/a.txt\t1,5 KB\t")) << lineas[0];
+    EXPECT_TRUE(lineas[0].ends_with("\t1536")) << lineas[0];
+    EXPECT_TRUE(lineas[1].starts_with(origen + "/con\\ttab\t1 bytes\t")) << lineas[1];
+    EXPECT_EQ(r.errores, "2 archivos\nTamaño total 1,5 KB\n");
+}
+
+TEST(TarveloCli, SeparadorNulSinEscapes)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/linea\nnueva", "b");
+    const Resultado r = ejecutar(tmp, {"-0", origen});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.salida.starts_with(origen + "/linea\nnueva\t1 bytes\t"));
+    EXPECT_TRUE(r.salida.ends_with(std::string("\t1") + '\0'));
+}
+
+TEST(TarveloCli, SinResultados)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    fijarModificado(tmp.escribir("origen/viejo"), {1'000'000'000, 0});
+    const Resultado r = ejecutar(tmp, {"--dias", "30", origen});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.salida, "");
+    EXPECT_EQ(r.errores, "No se encontraron archivos que coincidan con el rango de días indicado.\n");
+}
+
+TEST(TarveloCli, EntradaIncorrectaSaleConDos)
+{
+    CarpetaTemporal tmp;
+    const std::string archivo = tmp.escribir("archivo");
+    const std::vector<std::vector<std::string>> casos = {
+        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta()},
+    };
+    for (const auto& argumentos : casos) {
+        const Resultado r = ejecutar(tmp, argumentos);
+        EXPECT_EQ(r.codigo, 2);
+        EXPECT_EQ(r.salida, "");
+        EXPECT_TRUE(r.errores.starts_with("tarvelo-cli: ")) << r.errores;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+    }
+}
+
+TEST(TarveloCli, AyudaYVersion)
+{
+    CarpetaTemporal tmp;
+    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, "tarvelo-cli 1.0\n");
+    const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
+    EXPECT_EQ(ayuda.codigo, 0);
+    EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));
+}
+
+} // namespace

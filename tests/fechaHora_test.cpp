@@ -1,0 +1,124 @@
+#include "fechaHora.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+constexpr std::int64_t dia = 86400;
+
+struct CasoDias {
+    Instante a, b;
+    std::int64_t dias;
+};
+
+void PrintTo(const CasoDias& caso, std::ostream* salida)
+{
+    *salida << caso.a.segundos - caso.b.segundos << "s";
+}
+
+class DiasEntreTest : public testing::TestWithParam<CasoDias> {};
+
+TEST_P(DiasEntreTest, TruncaLaDiferenciaAbsoluta)
+{
+    EXPECT_EQ(diasEntre(GetParam().a, GetParam().b), GetParam().dias);
+    EXPECT_EQ(diasEntre(GetParam().b, GetParam().a), GetParam().dias);
+}
+
+constexpr std::int64_t ahora = 1'800'000'000;
+
+INSTANTIATE_TEST_SUITE_P(Casos, DiasEntreTest, testing::Values(
+    CasoDias{{ahora, 0}, {ahora, 0}, 0},
+    CasoDias{{ahora, 0}, {ahora - 7 * dia - 23 * 3600, 0}, 7},
+    CasoDias{{ahora, 0}, {ahora - 7 * dia, -0}, 7},
+    CasoDias{{ahora, 500'000'000}, {ahora - 7 * dia, 0}, 7},       // 7 days and half a second
+    CasoDias{{ahora, 0}, {ahora - 8 * dia, 0}, 8},
+    CasoDias{{ahora, 0}, {ahora - 8 * dia, 1}, 7},                  // one nanosecond short of 8 days
+    CasoDias{{ahora, 999'999'999}, {ahora - dia, 0}, 1},
+    CasoDias{{-ahora, 0}, {ahora, 0}, 2 * ahora / dia}));
+
+TEST(FechaHora, CamposIdaYVuelta)
+{
+    const CamposFecha casos[] = {
+        {1899, 12, 30, 0, 0, 0, 0}, {1900, 1, 1, 0, 0, 0, 0},   {2026, 12, 16, 12, 34, 56, 789},
+        {1800, 3, 1, 23, 59, 59, 999}, {2024, 2, 29, 6, 0, 0, 0}, {9999, 12, 31, 0, 0, 0, 1},
+    };
+    for (const CamposFecha& c : casos) {
+        const auto fecha = fechaHoraDeCampos(c);
+        ASSERT_TRUE(fecha) << c.anio << "-" << c.mes << "-" << c.dia;
+        const CamposFecha vuelta = camposDe(*fecha);
+        EXPECT_EQ(std::tie(vuelta.anio, vuelta.mes, vuelta.dia, vuelta.hora, vuelta.minuto, vuelta.segundo,
+                           vuelta.milisegundo),
+                  std::tie(c.anio, c.mes, c.dia, c.hora, c.minuto, c.segundo, c.milisegundo));
+    }
+    EXPECT_EQ(fechaHoraDeCampos({1899, 12, 30, 0, 0, 0, 0})->milisegundos, 0);
+    EXPECT_EQ(fechaHoraDeCampos({1900, 1, 1, 12, 0, 0, 0})->milisegundos, 2 * milisegundosPorDia + milisegundosPorDia / 2);
+}
+
+TEST(FechaHora, CamposFueraDeRango)
+{
+    EXPECT_FALSE(fechaHoraDeCampos({2026, 2, 29, 0, 0, 0, 0}));
+    EXPECT_FALSE(fechaHoraDeCampos({10000, 1, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(fechaHoraDeCampos({0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(fechaHoraDeCampos({2026, 13, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(fechaHoraDeCampos({2026, 1, 1, 24, 0, 0, 0}));
+}
+
+TEST(FechaHora, DiaDeSemana)
+{
+    EXPECT_EQ(diaDeSemana(*fechaHoraDeCampos({2026, 12, 16, 10, 0, 0, 0})), 3); // Wednesday
+    EXPECT_EQ(diaDeSemana(*fechaHoraDeCampos({1899, 12, 30, 0, 0, 0, 0})), 6); // Saturday
+    EXPECT_EQ(diaDeSemana(*fechaHoraDeCampos({1899, 12, 24, 0, 0, 0, 0})), 0); // Sunday, before day 0
+}
+
+// Runs with a fixed time zone that changes its offset in summer.
+class FechaArchivoTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* tz = std::getenv("TZ"))
+            anterior_ = tz;
+        setenv("TZ", "Europe/Madrid", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (anterior_)
+            setenv("TZ", anterior_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> anterior_;
+};
+
+TEST_F(FechaArchivoTest, UsaElDesfaseVigenteEnLaFechaDelArchivo)
+{
+    // 2026-01-15 10:00 UTC is 11:00 in winter; 2026-07-01 10:00 UTC is 12:00 in summer.
+    const auto invierno = fechaArchivo({1768471200, 0});
+    const auto verano = fechaArchivo({1782900000, 0});
+    ASSERT_TRUE(invierno && verano);
+    EXPECT_EQ(camposDe(*invierno).hora, 11);
+    EXPECT_EQ(camposDe(*verano).hora, 12);
+}
+
+TEST_F(FechaArchivoTest, ConservaLosMilisegundos)
+{
+    const auto fecha = fechaArchivo({1768471200, 123'999'999});
+    ASSERT_TRUE(fecha);
+    EXPECT_EQ(camposDe(*fecha).milisegundo, 123);
+}
+
+TEST_F(FechaArchivoTest, SinFechaValidaMasAllaDelAnio9999)
+{
+    EXPECT_FALSE(fechaArchivo({253402300800, 0})); // 10000-01-01 UTC
+    EXPECT_FALSE(fechaArchivo({INT64_MAX, 0}));
+    EXPECT_TRUE(fechaArchivo({0, 0}));
+}
+
+} // namespace
