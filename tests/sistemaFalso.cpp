@@ -17,7 +17,7 @@ class ListadoFalso final : public Listado {
 public:
     ListadoFalso(std::shared_ptr<NodoFalso> nodo, int& examenes) : nodo_(std::move(nodo)), examenes_(examenes) {}
 
-    Identidad identidad() const override { return nodo_->estado.identidad; }
+    Identidad identidad() override { return nodo_->estado.identidad; }
 
     bool siguiente(EntradaListado& entrada) override
     {
@@ -35,7 +35,7 @@ public:
         return true;
     }
 
-    std::optional<EstadoEntrada> examinar(std::string_view nombre) override
+    std::optional<EstadoEntrada> examinar(const std::string& nombre) override
     {
         ++examenes_;
         const auto hijo = buscar(nombre);
@@ -44,7 +44,7 @@ public:
         return hijo->estado;
     }
 
-    std::unique_ptr<Listado> abrir(std::string_view nombre) override
+    std::unique_ptr<Listado> abrir(const std::string& nombre) override
     {
         auto hijo = buscar(nombre);
         if (!hijo || !hijo->carpeta || !hijo->listable)

@@ -25,6 +25,33 @@ bool esPuntoOPuntoPunto(std::string_view nombre)
     return nombre == "." || nombre == "..";
 }
 
+// Walks into a subfolder unless it is already on the path.
+template <typename Recorrer>
+void entrarEn(Listado& listado, const std::string& nombre, Camino& camino, Recorrer&& recorrer)
+{
+    const auto subcarpeta = listado.abrir(nombre);
+    if (!subcarpeta || estaEnCamino(camino, subcarpeta->identidad()))
+        return;
+    camino.push_back(subcarpeta->identidad());
+    recorrer(*subcarpeta);
+    camino.pop_back();
+}
+
+// Whether an entry is a folder, links followed. The listing's own type
+// answers for entries that are not links.
+bool esCarpeta(Listado& listado, TipoListado tipo, const std::string& nombre)
+{
+    switch (tipo) {
+    case TipoListado::carpeta: return true;
+    case TipoListado::archivoComun:
+    case TipoListado::otro: return false;
+    default: {
+        const auto estado = listado.examinar(nombre);
+        return estado && estado->esCarpeta;
+    }
+    }
+}
+
 std::int32_t contarEn(Listado& listado, Camino& camino)
 {
     std::int32_t total = 0;
@@ -32,24 +59,11 @@ std::int32_t contarEn(Listado& listado, Camino& camino)
     while (listado.siguiente(entrada)) {
         if (esPuntoOPuntoPunto(entrada.nombre))
             continue;
-        // A regular file is never a folder: no need to examine it.
-        if (entrada.tipo == TipoListado::archivoComun || entrada.tipo == TipoListado::otro) {
-            ++total;
-            continue;
-        }
         const std::string nombre(entrada.nombre);
-        const bool esCarpeta = entrada.tipo == TipoListado::carpeta
-                               || [&] { const auto estado = listado.examinar(nombre); return estado && estado->esCarpeta; }();
-        if (!esCarpeta) {
+        if (esCarpeta(listado, entrada.tipo, nombre))
+            entrarEn(listado, nombre, camino, [&](Listado& subcarpeta) { total += contarEn(subcarpeta, camino); });
+        else
             ++total;
-            continue;
-        }
-        const auto subcarpeta = listado.abrir(nombre);
-        if (subcarpeta && !estaEnCamino(camino, subcarpeta->identidad())) {
-            camino.push_back(subcarpeta->identidad());
-            total += contarEn(*subcarpeta, camino);
-            camino.pop_back();
-        }
     }
     return total;
 }
@@ -67,27 +81,27 @@ public:
         while (listado.siguiente(entrada)) {
             if (!esPuntoOPuntoPunto(entrada.nombre)) {
                 const std::string nombre(entrada.nombre);
-                const auto estado = listado.examinar(nombre);
-                if (estado && estado->esCarpeta)
-                    entrarEn(listado, carpeta, nombre, estado->identidad);
-                else
-                    revisarArchivo(estado, carpeta, nombre);
+                // A folder that is no link needs no examination: its
+                // identity comes from the opened listing.
+                if (entrada.tipo == TipoListado::carpeta) {
+                    entrarEnSubcarpeta(listado, carpeta, nombre);
+                } else {
+                    const auto estado = listado.examinar(nombre);
+                    if (estado && estado->esCarpeta)
+                        entrarEnSubcarpeta(listado, carpeta, nombre);
+                    else
+                        revisarArchivo(estado, carpeta, nombre);
+                }
             }
             contexto_.ceder();
         }
     }
 
 private:
-    void entrarEn(Listado& listado, const std::string& carpeta, const std::string& nombre, const Identidad& identidad)
+    void entrarEnSubcarpeta(Listado& listado, const std::string& carpeta, const std::string& nombre)
     {
-        if (estaEnCamino(camino_, identidad))
-            return;
-        const auto subcarpeta = listado.abrir(nombre);
-        if (!subcarpeta)
-            return;
-        camino_.push_back(subcarpeta->identidad());
-        buscarEn(*subcarpeta, unirRuta(carpeta, nombre, estiloNativo));
-        camino_.pop_back();
+        entrarEn(listado, nombre, camino_,
+                 [&](Listado& subcarpeta) { buscarEn(subcarpeta, unirRuta(carpeta, nombre, estiloNativo)); });
     }
 
     void revisarArchivo(const std::optional<EstadoEntrada>& estado, const std::string& carpeta, const std::string& nombre)
@@ -100,7 +114,7 @@ private:
         try {
             const bool porCreacion = contexto_.indiceTipoFecha() == indiceSoloCreados;
             const Instante sello = porCreacion ? estado->creado : estado->modificado;
-            if (!fechaArchivo(sello) || diasEntre(contexto_.ahora(), sello) > dias_)
+            if (diasEntre(contexto_.ahora(), sello) > dias_)
                 return;
             const auto modificado = fechaArchivo(estado->modificado);
             const auto creado = fechaArchivo(estado->creado);

@@ -38,13 +38,13 @@ struct EntradaListado {
 class Listado {
 public:
     virtual ~Listado() = default;
-    virtual Identidad identidad() const = 0;
+    virtual Identidad identidad() = 0;
     // The next entry ("." and ".." may come too); false at the end.
     virtual bool siguiente(EntradaListado& entrada) = 0;
     // The entry of this folder with that name, links followed.
-    virtual std::optional<EstadoEntrada> examinar(std::string_view nombre) = 0;
+    virtual std::optional<EstadoEntrada> examinar(const std::string& nombre) = 0;
     // The listing of a subfolder of this one; nullptr when it cannot start.
-    virtual std::unique_ptr<Listado> abrir(std::string_view nombre) = 0;
+    virtual std::unique_ptr<Listado> abrir(const std::string& nombre) = 0;
 };
 
 class SistemaArchivos {

@@ -6,9 +6,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+
 namespace {
 
 constexpr unsigned camposStatx = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_INO;
+constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 
 std::optional<EstadoEntrada> examinarEn(int carpeta, const char* ruta)
 {
@@ -36,64 +39,69 @@ TipoListado tipoDe(unsigned char tipo)
     }
 }
 
+// Reads the folder straight from its descriptor in large blocks.
 class ListadoPosix final : public Listado {
 public:
-    ListadoPosix(DIR* carpeta, Identidad identidad) : carpeta_(carpeta), identidad_(identidad) {}
-    ~ListadoPosix() override { closedir(carpeta_); }
+    explicit ListadoPosix(int descriptor) : descriptor_(descriptor) {}
+    ~ListadoPosix() override { close(descriptor_); }
     ListadoPosix(const ListadoPosix&) = delete;
     ListadoPosix& operator=(const ListadoPosix&) = delete;
 
-    // Takes ownership of an open folder descriptor; nullptr (descriptor
-    // closed) when it cannot be listed.
     static std::unique_ptr<Listado> desde(int descriptor)
     {
         if (descriptor < 0)
             return nullptr;
-        struct stat datos {};
-        if (fstat(descriptor, &datos) != 0) {
-            close(descriptor);
-            return nullptr;
-        }
-        DIR* carpeta = fdopendir(descriptor);
-        if (carpeta == nullptr) {
-            close(descriptor);
-            return nullptr;
-        }
-        return std::make_unique<ListadoPosix>(carpeta, Identidad{datos.st_dev, datos.st_ino});
+        return std::make_unique<ListadoPosix>(descriptor);
     }
 
-    Identidad identidad() const override { return identidad_; }
+    Identidad identidad() override
+    {
+        if (!identidad_) {
+            struct stat datos {};
+            identidad_ = fstat(descriptor_, &datos) == 0 ? Identidad{datos.st_dev, datos.st_ino} : Identidad{};
+        }
+        return *identidad_;
+    }
 
     bool siguiente(EntradaListado& entrada) override
     {
-        const dirent* actual = readdir(carpeta_);
-        if (actual == nullptr)
-            return false;
+        if (posicion_ >= llenos_) {
+            const ssize_t leidos = getdents64(descriptor_, bloque_.data(), bloque_.size());
+            if (leidos <= 0)
+                return false;
+            llenos_ = static_cast<std::size_t>(leidos);
+            posicion_ = 0;
+        }
+        const auto* actual = reinterpret_cast<const dirent64*>(bloque_.data() + posicion_);
+        posicion_ += actual->d_reclen;
         entrada.nombre = actual->d_name;
         entrada.tipo = tipoDe(actual->d_type);
         return true;
     }
 
-    std::optional<EstadoEntrada> examinar(std::string_view nombre) override
+    std::optional<EstadoEntrada> examinar(const std::string& nombre) override
     {
-        return examinarEn(dirfd(carpeta_), std::string(nombre).c_str());
+        return examinarEn(descriptor_, nombre.c_str());
     }
 
-    std::unique_ptr<Listado> abrir(std::string_view nombre) override
+    std::unique_ptr<Listado> abrir(const std::string& nombre) override
     {
-        return desde(openat(dirfd(carpeta_), std::string(nombre).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        return desde(openat(descriptor_, nombre.c_str(), banderasCarpeta));
     }
 
 private:
-    DIR* carpeta_;
-    Identidad identidad_;
+    int descriptor_;
+    std::optional<Identidad> identidad_;
+    alignas(dirent64) std::array<char, 32768> bloque_;
+    std::size_t llenos_ = 0;
+    std::size_t posicion_ = 0;
 };
 
 class SistemaArchivosPosix final : public SistemaArchivos {
 public:
     std::unique_ptr<Listado> listar(const std::string& carpeta) override
     {
-        return ListadoPosix::desde(open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        return ListadoPosix::desde(open(carpeta.c_str(), banderasCarpeta));
     }
 
     bool existeCarpeta(const std::string& ruta) override

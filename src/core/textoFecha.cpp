@@ -51,12 +51,31 @@ std::vector<ElementoPatron> analizarPatron(const std::string& patron)
     return elementos;
 }
 
+// The picture's pieces; the last picture read is kept, since every row of a
+// search uses the same one.
+const std::vector<ElementoPatron>& elementosDe(const std::string& patron)
+{
+    thread_local std::string ultimo;
+    thread_local std::vector<ElementoPatron> elementos;
+    if (elementos.empty() || patron != ultimo) {
+        elementos = analizarPatron(patron);
+        ultimo = patron;
+    }
+    return elementos;
+}
+
 void agregarNumero(std::string& texto, int valor, int digitos)
 {
-    std::string numero = std::to_string(valor);
-    if (static_cast<int>(numero.size()) < digitos)
-        texto.append(static_cast<std::size_t>(digitos) - numero.size(), '0');
-    texto += numero;
+    char cifras[12];
+    int largo = 0;
+    do {
+        cifras[largo++] = static_cast<char>('0' + valor % 10);
+        valor /= 10;
+    } while (valor > 0);
+    for (int i = largo; i < digitos; ++i)
+        texto += '0';
+    while (largo > 0)
+        texto += cifras[--largo];
 }
 
 char minuscula(char c)
@@ -167,7 +186,7 @@ int anioEnVentana(int anio, int anioActual)
 
 bool leerFecha(Lector& lector, const ConfiguracionRegional& regional, int anioActual, CamposFecha& campos)
 {
-    for (const ElementoPatron& elemento : analizarPatron(regional.patronFechaCorta)) {
+    for (const ElementoPatron& elemento : elementosDe(regional.patronFechaCorta)) {
         switch (elemento.tipo) {
         case ElementoPatron::dia:
             if (elemento.largo <= 2) {
@@ -247,7 +266,7 @@ std::string textoFechaHora(FechaHora fecha, const ConfiguracionRegional& regiona
 {
     const CamposFecha c = camposDe(fecha);
     std::string texto;
-    for (const ElementoPatron& elemento : analizarPatron(regional.patronFechaCorta)) {
+    for (const ElementoPatron& elemento : elementosDe(regional.patronFechaCorta)) {
         switch (elemento.tipo) {
         case ElementoPatron::dia:
             if (elemento.largo <= 2)
