@@ -23,3 +23,9 @@ std::string unirRuta(std::string_view carpeta, std::string_view nombre, EstiloRu
     ruta.append(nombre);
     return ruta;
 }
+
+std::string carpetaContenedora(std::string_view ruta, EstiloRuta estilo)
+{
+    const std::size_t ultima = estilo == EstiloRuta::windows ? ruta.find_last_of("\\:") : ruta.rfind('/');
+    return ultima == std::string_view::npos ? std::string() : std::string(ruta.substr(0, ultima + 1));
+}

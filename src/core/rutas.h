@@ -17,3 +17,7 @@ std::string conSeparadorFinal(std::string_view carpeta, EstiloRuta estilo);
 
 // Plain join: folder, one separator, name (a root folder gives a doubled separator).
 std::string unirRuta(std::string_view carpeta, std::string_view nombre, EstiloRuta estilo);
+
+// The folder that holds a file: everything up to and including the last
+// separator (on Windows a backslash or a colon). Empty when there is none.
+std::string carpetaContenedora(std::string_view ruta, EstiloRuta estilo);

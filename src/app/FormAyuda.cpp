@@ -1,0 +1,6 @@
+#include "FormAyuda.h"
+
+TFrmAyuda::TFrmAyuda(QWidget* dueno) : QDialog(dueno)
+{
+    setWindowTitle(QStringLiteral("Tarvelo"));
+}

@@ -1,0 +1,275 @@
+// The main window's controls at their drawn places, its menus and the
+// wiring of events to handlers.
+#include "Unit1.h"
+
+#include "anclas.h"
+#include "campoCarpeta.h"
+#include "modeloResultados.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+// The area the controls were drawn in: the client area less the status bar.
+constexpr QSize areaDibujada{784, 479};
+constexpr QSize areaCliente{784, 498};
+
+QFont fuente(const QFont& base, int puntos, bool negrita)
+{
+    QFont resultado = base;
+    resultado.setPointSize(puntos);
+    resultado.setBold(negrita);
+    return resultado;
+}
+
+QLabel* etiqueta(QWidget* padre, const char* texto, int puntos = 8, bool negrita = false)
+{
+    auto* label = new QLabel(QString::fromUtf8(texto), padre);
+    label->setFont(fuente(padre->font(), puntos, negrita));
+    return label;
+}
+
+// A label takes the size of its text.
+QRect rectanguloDeEtiqueta(QLabel* label, int x, int y)
+{
+    return {x, y, label->sizeHint().width(), label->sizeHint().height()};
+}
+
+// A control whose text does not fit its drawn width is widened by the least
+// that fits, to the right, or to the left where a neighbour follows closely.
+enum class Crecer { derecha, izquierda };
+
+QRect ensanchadoSiHaceFalta(QWidget* control, QRect rectangulo, Crecer hacia = Crecer::derecha)
+{
+    const int falta = control->sizeHint().width() - rectangulo.width();
+    if (falta > 0) {
+        if (hacia == Crecer::izquierda)
+            rectangulo.setLeft(rectangulo.left() - falta);
+        else
+            rectangulo.setWidth(rectangulo.width() + falta);
+    }
+    return rectangulo;
+}
+
+QPushButton* botonConImagen(QWidget* padre, const char* texto, QStyle::StandardPixmap imagen)
+{
+    auto* boton = new QPushButton(padre->style()->standardIcon(imagen), QString::fromUtf8(texto), padre);
+    boton->setFont(fuente(padre->font(), 8, true));
+    boton->setIconSize({24, 24});
+    return boton;
+}
+
+QToolButton* botonCarpeta(QWidget* padre)
+{
+    auto* boton = new QToolButton(padre);
+    boton->setIcon(padre->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    boton->setToolTip(QStringLiteral("Seleccionar carpeta..."));
+    boton->setAccessibleName(boton->toolTip());
+    return boton;
+}
+
+} // namespace
+
+void TForm1::crearControles()
+{
+    setWindowTitle(QStringLiteral("Tarvelo - Por tarvelo.example"));
+    setFont(fuente(QApplication::font(), 8, false));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    anclaje_ = new Anclaje(central, areaDibujada);
+    const int todas = anclaIzquierda | anclaArriba | anclaDerecha | anclaAbajo;
+
+    // The sunken frame around the progress area lies exactly behind the list.
+    Bevel1 = new QFrame(central);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    anclaje_->colocar(Bevel1, {8, 64, 768, 346}, todas);
+
+    Label1 = etiqueta(central, "1) Buscar archivos en:", 10, true);
+    anclaje_->colocar(Label1, rectanguloDeEtiqueta(Label1, 8, 12));
+    Label2 = etiqueta(central, "2) Copiar los archivos de la lista en la siguiente carpeta:", 11, true);
+    anclaje_->colocar(Label2, rectanguloDeEtiqueta(Label2, 8, 417), anclaIzquierda | anclaAbajo);
+    Label3 = etiqueta(central, "hace:");
+    anclaje_->colocar(Label3, rectanguloDeEtiqueta(Label3, 548, 12));
+    Label4 = etiqueta(central, "días.");
+    anclaje_->colocar(Label4, rectanguloDeEtiqueta(Label4, 639, 13));
+    LabelProgresoCopia = etiqueta(central, "LabelProgresoCopia", 9, true);
+    anclaje_->colocar(LabelProgresoCopia, {16, 208, 752, LabelProgresoCopia->sizeHint().height()},
+                      anclaIzquierda | anclaDerecha | anclaArriba);
+    LabelArchivoActual = etiqueta(central, "LabelArchivoActual", 9, true);
+    LabelArchivoActual->hide();
+    anclaje_->colocar(LabelArchivoActual, {17, 159, 751, LabelArchivoActual->sizeHint().height()},
+                      anclaIzquierda | anclaDerecha | anclaArriba);
+    Label5 = etiqueta(central, "(se creará aquí la misma estructura de carpetas que la carpeta de origen)");
+    anclaje_->colocar(Label5, rectanguloDeEtiqueta(Label5, 10, 463), anclaIzquierda | anclaAbajo);
+
+    ProgressBarArchivo = new QProgressBar(central);
+    ProgressBarArchivo->setRange(0, 100);
+    ProgressBarArchivo->setValue(0);
+    ProgressBarArchivo->setTextVisible(false);
+    ProgressBarArchivo->setAccessibleName(QStringLiteral("Progreso del archivo"));
+    ProgressBarArchivo->hide();
+    anclaje_->colocar(ProgressBarArchivo, {16, 174, 752, 23}, anclaIzquierda | anclaDerecha | anclaAbajo);
+    ProgressBar = new QProgressBar(central);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setAccessibleName(QStringLiteral("Progreso total"));
+    anclaje_->colocar(ProgressBar, {16, 222, 752, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
+
+    Edit1 = new CampoCarpeta(central);
+    Edit1->setAccessibleName(QStringLiteral("Carpeta de origen"));
+    anclaje_->colocar(Edit1, {9, 34, 400, 21});
+
+    ListView1 = new QTreeView(central);
+    modelo = new ModeloResultados(ListView1);
+    ListView1->setModel(modelo);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setAccessibleName(QStringLiteral("Archivos encontrados"));
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSortIndicatorShown(false);
+    ListView1->header()->setStretchLastSection(false);
+    const int anchos[] = {360, 100, 140, 140};
+    for (int columna = 0; columna < 4; ++columna)
+        ListView1->setColumnWidth(columna, anchos[columna]);
+    ListView1->setColumnHidden(4, true);
+    // The selection shows only while the list has the focus.
+    QPalette paleta = ListView1->palette();
+    paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText, paleta.color(QPalette::Active, QPalette::Text));
+    ListView1->setPalette(paleta);
+    anclaje_->colocar(ListView1, {8, 64, 768, 346}, todas);
+
+    panelEstado0 = new QLabel(this);
+    panelEstado0->setFixedWidth(150);
+    panelEstado1 = new QLabel(this);
+    statusBar()->addWidget(panelEstado0);
+    statusBar()->addWidget(panelEstado1, 1);
+
+    SpinEdit1 = new QSpinBox(central);
+    SpinEdit1->setRange(1, 999999999);
+    SpinEdit1->setValue(7);
+    SpinEdit1->setAccessibleName(QStringLiteral("Días"));
+    anclaje_->colocar(SpinEdit1, {579, 8, 57, 22});
+
+    Edit2 = new CampoCarpeta(central);
+    Edit2->setAcceptDrops(false);
+    Edit2->setAccessibleName(QStringLiteral("Carpeta de destino"));
+    anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo);
+
+    DateTimePicker1 = new QDateEdit(central);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    DateTimePicker1->setAccessibleName(QStringLiteral("Fecha"));
+    anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}));
+
+    btnBuscar = botonConImagen(central, "Buscar", QStyle::SP_FileDialogContentsView);
+    anclaje_->colocar(btnBuscar, ensanchadoSiHaceFalta(btnBuscar, {685, 8, 91, 49}), anclaArriba | anclaDerecha);
+    btnCopiar = botonConImagen(central, "Copiar!", QStyle::SP_DialogSaveButton);
+    btnCopiar->setEnabled(false);
+    btnCopiar->setToolTip(QStringLiteral("Iniciar la copia de los archivos de la lista en la carpeta de destino"));
+    anclaje_->colocar(btnCopiar, ensanchadoSiHaceFalta(btnCopiar, {685, 420, 91, 49}), anclaDerecha | anclaAbajo);
+
+    ComboFecha = new QComboBox(central);
+    ComboFecha->addItems({QStringLiteral("Modificados"), QStringLiteral("Solo creados")});
+    ComboFecha->setCurrentIndex(0);
+    ComboFecha->setToolTip(QStringLiteral("Buscar archivos por fecha de modificación o creación"));
+    // "hace:" follows right after the selector, so it grows to the left.
+    anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
+
+    btnCarpeta1 = botonCarpeta(central);
+    anclaje_->colocar(btnCarpeta1, {416, 32, 23, 23});
+    btnCarpeta2 = botonCarpeta(central);
+    anclaje_->colocar(btnCarpeta2, {416, 436, 23, 23}, anclaIzquierda | anclaAbajo);
+
+    TimerProgreso = new QTimer(this);
+    TimerProgreso->setInterval(1);
+
+    QWidget* ordenTabulacion[] = {Edit1, btnCarpeta1, ComboFecha, SpinEdit1, DateTimePicker1,
+                                  btnBuscar, ListView1, Edit2, btnCarpeta2, btnCopiar};
+    for (std::size_t i = 0; i + 1 < std::size(ordenTabulacion); ++i)
+        setTabOrder(ordenTabulacion[i], ordenTabulacion[i + 1]);
+}
+
+void TForm1::crearMenus()
+{
+    Archivo1 = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    Seleccionarcarpetaorigen1 = Archivo1->addAction(QStringLiteral("1) Seleccionar carpeta origen"));
+    Seleccionarcarpetadestino1 = Archivo1->addAction(QStringLiteral("2) Seleccionar carpeta destino"));
+    Archivo1->addSeparator();
+    Salir1 = Archivo1->addAction(QStringLiteral("Salir"));
+
+    Ayuda1 = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    Ayudarpida1 = Ayuda1->addAction(QStringLiteral("Ayuda rápida"));
+    Ayudarpida1->setShortcut(Qt::Key_F1);
+    AcercadeTarvelo1 = Ayuda1->addAction(QStringLiteral("Acerca de Tarvelo"));
+    MegustaesteprogramaDonar1 = Ayuda1->addAction(QStringLiteral("Me gusta este programa! Donación"));
+    Msprogramas1 = Ayuda1->addAction(QStringLiteral("Más programas del mismo autor..."));
+
+    PopupMenu1 = new QMenu(this);
+    Abrir1 = PopupMenu1->addAction(QStringLiteral("Abrir"));
+    Abrircarpetacontenedora1 = PopupMenu1->addAction(QStringLiteral("Abrir carpeta contenedora"));
+    Quitarseleccionadosdelalista1 = PopupMenu1->addAction(QStringLiteral("Quitar seleccionados de la lista"));
+    for (QAction* accion : {Abrir1, Abrircarpetacontenedora1, Quitarseleccionadosdelalista1})
+        accion->setEnabled(false);
+}
+
+void TForm1::fijarTamanoInicial()
+{
+    // The client area is the drawn size with the status bar at its bottom;
+    // the window cannot be made smaller than it starts.
+    resize(areaCliente.width(), menuBar()->sizeHint().height() + areaCliente.height());
+    setMinimumSize(size());
+}
+
+void TForm1::conectarEventos()
+{
+    connect(btnCarpeta1, &QToolButton::clicked, this, &TForm1::btnCarpeta1Click);
+    connect(btnCarpeta2, &QToolButton::clicked, this, &TForm1::btnCarpeta2Click);
+    connect(Seleccionarcarpetaorigen1, &QAction::triggered, this, &TForm1::btnCarpeta1Click);
+    connect(Seleccionarcarpetadestino1, &QAction::triggered, this, &TForm1::btnCarpeta2Click);
+    connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
+    Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
+
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
+
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm1::ListView1ColumnClick);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1Change);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TForm1::ListView1Change);
+    connect(ListView1, &QTreeView::doubleClicked, this, &TForm1::ListView1DblClick);
+    connect(ListView1, &QTreeView::customContextMenuRequested, this, [this](const QPoint& punto) {
+        // A right click selects the row under the pointer (keeping a
+        // selection it belongs to), then opens the pop-up menu.
+        const QModelIndex indice = ListView1->indexAt(punto);
+        if (indice.isValid() && !ListView1->selectionModel()->isRowSelected(indice.row(), {}))
+            ListView1->selectionModel()->setCurrentIndex(
+                indice, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(punto));
+    });
+    ListView1->installEventFilter(this);
+    connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
+    connect(Abrircarpetacontenedora1, &QAction::triggered, this, &TForm1::Abrircarpetacontenedora1Click);
+    connect(Quitarseleccionadosdelalista1, &QAction::triggered, this, &TForm1::Quitarseleccionadosdelalista1Click);
+}

@@ -1,0 +1,147 @@
+#include "modeloResultados.h"
+
+#include "ordenResultados.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int columnas = 5;
+
+const char* const titulos[columnas] = {"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
+
+// Above this many separate blocks of removed rows, one reset is cheaper than
+// telling the views about each block.
+constexpr std::size_t bloquesMaximosDeQuita = 64;
+
+} // namespace
+
+int ModeloResultados::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int ModeloResultados::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : columnas;
+}
+
+QVariant ModeloResultados::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid() || (rol != Qt::DisplayRole && rol != Qt::ToolTipRole))
+        return {};
+    if (rol == Qt::ToolTipRole && indice.column() != columnaArchivo)
+        return {};
+    const std::string_view celda = texto(static_cast<std::size_t>(indice.row()), indice.column());
+    return QString::fromUtf8(celda.data(), static_cast<qsizetype>(celda.size()));
+}
+
+QVariant ModeloResultados::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= columnas)
+        return {};
+    return QString::fromUtf8(titulos[seccion]);
+}
+
+Qt::ItemFlags ModeloResultados::flags(const QModelIndex& indice) const
+{
+    return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+std::string_view ModeloResultados::texto(std::size_t fila, int columna) const
+{
+    const FilaCompacta& compacta = filas_[fila];
+    const std::uint32_t inicio = columna == 0 ? 0 : compacta.fin[columna - 1];
+    return {compacta.textos.get() + inicio, compacta.fin[columna] - inicio};
+}
+
+FilaResultado ModeloResultados::fila(std::size_t numero) const
+{
+    const auto celda = [&](int columna) { return std::string(texto(numero, columna)); };
+    return {celda(0), celda(1), celda(2), celda(3), celda(4)};
+}
+
+ModeloResultados::FilaCompacta ModeloResultados::compactar(const FilaResultado& fila)
+{
+    const std::string* textos[columnas] = {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes};
+    FilaCompacta compacta;
+    std::size_t total = 0;
+    for (int i = 0; i < columnas; ++i) {
+        total += textos[i]->size();
+        compacta.fin[i] = static_cast<std::uint32_t>(total);
+    }
+    compacta.textos = std::make_unique_for_overwrite<char[]>(total);
+    for (int i = 0; i < columnas; ++i)
+        std::memcpy(compacta.textos.get() + (i == 0 ? 0 : compacta.fin[i - 1]), textos[i]->data(), textos[i]->size());
+    return compacta;
+}
+
+void ModeloResultados::agregar(FilaResultado&& fila)
+{
+    const int posicion = static_cast<int>(filas_.size());
+    beginInsertRows({}, posicion, posicion);
+    filas_.push_back(compactar(fila));
+    endInsertRows();
+}
+
+void ModeloResultados::vaciar()
+{
+    beginResetModel();
+    filas_.clear();
+    filas_.shrink_to_fit();
+    endResetModel();
+}
+
+void ModeloResultados::quitar(const std::vector<int>& filasOrdenadas)
+{
+    // Blocks of consecutive rows, removed from the bottom up.
+    std::vector<std::pair<int, int>> bloques;
+    for (const int fila : filasOrdenadas) {
+        if (!bloques.empty() && bloques.back().second + 1 == fila)
+            bloques.back().second = fila;
+        else
+            bloques.emplace_back(fila, fila);
+    }
+    if (bloques.size() > bloquesMaximosDeQuita) {
+        beginResetModel();
+        std::vector<bool> quitada(filas_.size());
+        for (const int fila : filasOrdenadas)
+            quitada[static_cast<std::size_t>(fila)] = true;
+        std::size_t destino = 0;
+        for (std::size_t origen = 0; origen < filas_.size(); ++origen)
+            if (!quitada[origen])
+                filas_[destino++] = std::move(filas_[origen]);
+        filas_.resize(destino);
+        endResetModel();
+        return;
+    }
+    for (auto bloque = bloques.rbegin(); bloque != bloques.rend(); ++bloque) {
+        beginRemoveRows({}, bloque->first, bloque->second);
+        filas_.erase(filas_.begin() + bloque->first, filas_.begin() + bloque->second + 1);
+        endRemoveRows();
+    }
+}
+
+void ModeloResultados::ordenar(int columna, const ConfiguracionRegional& regional, int anioActual)
+{
+    const std::vector<std::uint32_t> orden = ordenPorColumna(
+        filas_.size(), columna, [this](std::size_t fila, int col) { return texto(fila, col); }, regional, anioActual);
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> nuevaPosicion(filas_.size());
+    std::vector<FilaCompacta> ordenadas;
+    ordenadas.reserve(filas_.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        nuevaPosicion[orden[i]] = static_cast<int>(i);
+        ordenadas.push_back(std::move(filas_[orden[i]]));
+    }
+    filas_ = std::move(ordenadas);
+
+    const QModelIndexList anteriores = persistentIndexList();
+    QModelIndexList nuevos;
+    nuevos.reserve(anteriores.size());
+    for (const QModelIndex& anterior : anteriores)
+        nuevos.append(index(nuevaPosicion[static_cast<std::size_t>(anterior.row())], anterior.column()));
+    changePersistentIndexList(anteriores, nuevos);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,21 @@
+#include "plataforma.h"
+
+#include <QByteArray>
+
+#include <unistd.h>
+
+QUrl urlDeRuta(const std::string& ruta)
+{
+    QByteArray absoluta(ruta.data(), static_cast<qsizetype>(ruta.size()));
+    if (!absoluta.startsWith('/')) {
+        char actual[4096];
+        if (getcwd(actual, sizeof actual) != nullptr)
+            absoluta = QByteArray(actual) + '/' + absoluta;
+    }
+    return QUrl::fromEncoded("file://" + absoluta.toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+std::string rutaDeUrl(const QUrl& url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}

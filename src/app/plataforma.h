@@ -1,0 +1,51 @@
+#pragma once
+// The seams between the windows and the outside world. The program uses the
+// Qt implementation; tests give the windows a scripted fake.
+#include "configuracionRegional.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+enum class TipoMensaje {
+    pregunta,    // question icon, "Sí" and "No"
+    informacion, // information icon, "Aceptar"
+    advertencia, // warning icon, "Aceptar"
+    simple,      // no icon, one "OK" button
+    error,       // stop icon, "Aceptar"
+};
+
+enum class Respuesta { si, no, aceptar };
+
+class ServiciosPlataforma {
+public:
+    virtual ~ServiciosPlataforma() = default;
+
+    virtual Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto,
+                              const QString& titulo = QStringLiteral("Tarvelo")) = 0;
+
+    // The folder browser: the chosen folder's path (bytes), or nothing when
+    // the user cancels.
+    virtual std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
+                                                     bool permitirNuevaCarpeta) = 0;
+
+    // The shell's "open": a file or folder in its program, a web or mail address.
+    virtual void abrir(const QUrl& direccion) = 0;
+
+    virtual ConfiguracionRegional regional() = 0;
+
+    // Lets the window system process what is pending.
+    virtual void ceder() = 0;
+};
+
+// The file URL of a path, built from its bytes so that a name that is not
+// valid UTF-8 still names exactly that file. A relative path is taken from
+// the current folder.
+QUrl urlDeRuta(const std::string& ruta);
+
+// The path bytes of a local file URL.
+std::string rutaDeUrl(const QUrl& url);

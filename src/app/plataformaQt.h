@@ -1,0 +1,14 @@
+#pragma once
+// The platform services on Qt: message boxes, folder browser, the desktop's
+// opener, the system's regional settings, the event loop.
+#include "plataforma.h"
+
+class PlataformaQt final : public ServiciosPlataforma {
+public:
+    Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo) override;
+    std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
+                                             bool permitirNuevaCarpeta) override;
+    void abrir(const QUrl& direccion) override;
+    ConfiguracionRegional regional() override;
+    void ceder() override;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// A main window on the scripted platform, for the window tests.
+#include "Unit1.h"
+#include "campoCarpeta.h"
+#include "modeloResultados.h"
+#include "plataformaFalsa.h"
+#include "tamano.h"
+
+#include <QTreeView>
+#include <QItemSelectionModel>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class VentanaTest : public testing::Test {
+protected:
+    void SetUp() override { plataforma = PlataformaFalsa{}; }
+
+    TForm1& crear(const std::optional<std::string>& argumento = std::nullopt)
+    {
+        ventana = std::make_unique<TForm1>(plataforma, argumento);
+        ventana->show();
+        return *ventana;
+    }
+
+    void agregar(const std::string& ruta, std::int64_t bytes, const std::string& modificado = "16/12/26 10:00:00",
+                 const std::string& creado = "16/12/26 10:00:00")
+    {
+        ventana->modelo->agregar(
+            {ruta, formatearTamano(bytes, ","), modificado, creado, bytes < 0 ? "" : std::to_string(bytes)});
+    }
+
+    void seleccionar(std::initializer_list<int> filas)
+    {
+        ventana->ListView1->clearSelection();
+        for (const int fila : filas)
+            ventana->ListView1->selectionModel()->select(ventana->modelo->index(fila, 0),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::vector<std::string> rutas() const
+    {
+        std::vector<std::string> resultado;
+        for (std::size_t fila = 0; fila < ventana->modelo->filas(); ++fila)
+            resultado.emplace_back(ventana->modelo->texto(fila, 0));
+        return resultado;
+    }
+
+    PlataformaFalsa& plataforma = plataformaDePrueba();
+    std::unique_ptr<TForm1> ventana;
+};

@@ -1,0 +1,263 @@
+// The main window as it starts: controls, menus, anchors, start-up argument,
+// dropped folders and the error box.
+#include "carpetaTemporal.h"
+#include "aplicacion.h"
+#include "ventanaDePrueba.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using VentanaPrincipalTest = VentanaTest;
+
+TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
+{
+    TForm1& f = crear();
+    EXPECT_EQ(f.centralWidget()->width(), 784);
+    EXPECT_EQ(f.centralWidget()->height() + f.statusBar()->height(), 498);
+    const int bajaStatus = 479 - f.centralWidget()->height(); // bottom-anchored controls move up by this
+    const struct {
+        QWidget* control;
+        QRect rectangulo;
+    } casos[] = {
+        {f.ProgressBarArchivo, {16, 174 - bajaStatus, 752, 23}},
+        {f.ProgressBar, {16, 222 - bajaStatus, 752, 34}},
+        {f.Edit1, {9, 34, 400, 21}},
+        {f.ListView1, {8, 64, 768, 346 - bajaStatus}},
+        {f.SpinEdit1, {579, 8, 57, 22}},
+        {f.Edit2, {9, 438 - bajaStatus, 400, 21}},
+        {f.btnBuscar, {685, 8, 91, 49}},
+        {f.btnCopiar, {685, 420 - bajaStatus, 91, 49}},
+        {f.btnCarpeta1, {416, 32, 23, 23}},
+        {f.btnCarpeta2, {416, 436 - bajaStatus, 23, 23}},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(caso.control->geometry(), caso.rectangulo) << caso.control->metaObject()->className();
+    // Controls whose text needs more room are only ever widened.
+    EXPECT_EQ(f.ComboFecha->geometry().right(), 458 + 87 - 1);
+    EXPECT_GE(f.ComboFecha->width(), 87);
+    EXPECT_EQ(f.DateTimePicker1->geometry().topLeft(), QPoint(579, 33));
+    EXPECT_EQ(f.Label1->pos(), QPoint(8, 12));
+    EXPECT_EQ(f.Label3->pos(), QPoint(548, 12));
+    EXPECT_EQ(f.Label4->pos(), QPoint(639, 13));
+    // Nothing at the top row overlaps its neighbour.
+    EXPECT_LT(f.ComboFecha->geometry().right(), f.Label3->x());
+    EXPECT_LT(f.Label3->geometry().right(), f.SpinEdit1->x());
+    EXPECT_LT(f.DateTimePicker1->geometry().right(), f.btnBuscar->x());
+    EXPECT_EQ(f.minimumSize(), f.size());
+}
+
+TEST_F(VentanaPrincipalTest, TextosYEstadoInicial)
+{
+    TForm1& f = crear();
+    EXPECT_EQ(f.windowTitle(), "Tarvelo - Por tarvelo.example");
+    EXPECT_EQ(f.Label1->text(), "1) Buscar archivos en:");
+    EXPECT_TRUE(f.Label1->font().bold());
+    EXPECT_EQ(f.Label1->font().pointSize(), 10);
+    EXPECT_EQ(f.Label2->text(), "2) Copiar los archivos de la lista en la siguiente carpeta:");
+    EXPECT_EQ(f.Label2->font().pointSize(), 11);
+    EXPECT_EQ(f.Label3->text(), "hace:");
+    EXPECT_EQ(f.Label4->text(), "días.");
+    EXPECT_EQ(f.Label5->text(), "(se creará aquí la misma estructura de carpetas que la carpeta de origen)");
+    EXPECT_EQ(f.LabelProgresoCopia->text(), "LabelProgresoCopia");
+    EXPECT_TRUE(f.LabelProgresoCopia->isVisible());
+    EXPECT_FALSE(f.LabelArchivoActual->isVisible());
+    EXPECT_FALSE(f.ProgressBarArchivo->isVisible());
+    EXPECT_EQ(f.ProgressBarArchivo->maximum(), 100);
+    EXPECT_TRUE(f.Edit1->isReadOnly());
+    EXPECT_TRUE(f.Edit2->isReadOnly());
+    EXPECT_TRUE(f.Edit1->text().isEmpty());
+    EXPECT_EQ(f.SpinEdit1->value(), 7);
+    EXPECT_EQ(f.SpinEdit1->minimum(), 1);
+    EXPECT_EQ(f.SpinEdit1->maximum(), 999999999);
+    EXPECT_EQ(f.DateTimePicker1->date(), QDate::currentDate().addDays(-7));
+    EXPECT_TRUE(f.DateTimePicker1->calendarPopup());
+    EXPECT_EQ(f.ComboFecha->count(), 2);
+    EXPECT_EQ(f.ComboFecha->itemText(0), "Modificados");
+    EXPECT_EQ(f.ComboFecha->itemText(1), "Solo creados");
+    EXPECT_EQ(f.ComboFecha->currentIndex(), 0);
+    EXPECT_EQ(f.ComboFecha->toolTip(), "Buscar archivos por fecha de modificación o creación");
+    EXPECT_EQ(f.btnBuscar->text(), "Buscar");
+    EXPECT_TRUE(f.btnBuscar->isEnabled());
+    EXPECT_EQ(f.btnCopiar->text(), "Copiar!");
+    EXPECT_FALSE(f.btnCopiar->isEnabled());
+    EXPECT_EQ(f.btnCopiar->toolTip(), "Iniciar la copia de los archivos de la lista en la carpeta de destino");
+    EXPECT_EQ(f.btnCarpeta1->toolTip(), "Seleccionar carpeta...");
+    EXPECT_EQ(f.btnCarpeta2->toolTip(), "Seleccionar carpeta...");
+    EXPECT_FALSE(f.TimerProgreso->isActive());
+    EXPECT_EQ(f.TimerProgreso->interval(), 1);
+    EXPECT_TRUE(f.panelEstado0->text().isEmpty());
+    EXPECT_TRUE(f.panelEstado1->text().isEmpty());
+    EXPECT_EQ(f.panelEstado0->width(), 150);
+}
+
+TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
+{
+    TForm1& f = crear();
+    const std::pair<QWidget*, const char*> nombres[] = {
+        {f.btnCarpeta1, "Seleccionar carpeta..."}, {f.btnCarpeta2, "Seleccionar carpeta..."},
+        {f.Edit1, "Carpeta de origen"},          {f.Edit2, "Carpeta de destino"},
+        {f.SpinEdit1, "Días"},                   {f.DateTimePicker1, "Fecha"},
+        {f.ListView1, "Archivos encontrados"},   {f.ProgressBar, "Progreso total"},
+        {f.ProgressBarArchivo, "Progreso del archivo"},
+    };
+    for (const auto& [control, nombre] : nombres)
+        EXPECT_EQ(control->accessibleName(), QString::fromUtf8(nombre));
+
+    const std::vector<QWidget*> esperado = {f.Edit1,     f.btnCarpeta1, f.ComboFecha, f.SpinEdit1, f.DateTimePicker1,
+                                            f.btnBuscar, f.ListView1,   f.Edit2,      f.btnCarpeta2, f.btnCopiar};
+    std::vector<QWidget*> orden{f.Edit1};
+    for (QWidget* control = f.Edit1->nextInFocusChain(); orden.size() < esperado.size(); control = control->nextInFocusChain())
+        if (std::find(esperado.begin(), esperado.end(), control) != esperado.end())
+            orden.push_back(control);
+    EXPECT_EQ(orden, esperado);
+}
+
+TEST_F(VentanaPrincipalTest, MenusYColumnas)
+{
+    TForm1& f = crear();
+    const auto textos = [](QMenu* menu) {
+        QStringList resultado;
+        for (QAction* accion : menu->actions())
+            resultado << (accion->isSeparator() ? QStringLiteral("-") : accion->text());
+        return resultado;
+    };
+    EXPECT_EQ(f.Archivo1->title(), "&Archivo");
+    EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-", "Salir"}));
+    EXPECT_EQ(textos(f.Ayuda1), (QStringList{"Ayuda rápida", "Acerca de Tarvelo", "Me gusta este programa! Donación",
+                                             "Más programas del mismo autor..."}));
+    EXPECT_EQ(f.Ayudarpida1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(textos(f.PopupMenu1),
+              (QStringList{"Abrir", "Abrir carpeta contenedora", "Quitar seleccionados de la lista"}));
+    for (QAction* accion : f.PopupMenu1->actions())
+        EXPECT_FALSE(accion->isEnabled());
+
+    const QStringList titulos{"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
+    const int anchos[] = {360, 100, 140, 140};
+    for (int columna = 0; columna < 5; ++columna)
+        EXPECT_EQ(f.modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString(), titulos[columna]);
+    for (int columna = 0; columna < 4; ++columna)
+        EXPECT_EQ(f.ListView1->columnWidth(columna), anchos[columna]);
+    EXPECT_TRUE(f.ListView1->isColumnHidden(4));
+    EXPECT_EQ(f.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(f.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(VentanaPrincipalTest, AnclasAlAgrandarLaVentana)
+{
+    TForm1& f = crear();
+    const auto antes = [&](QWidget* control) { return control->geometry(); };
+    const QRect lista = antes(f.ListView1), barra = antes(f.ProgressBar), barraArchivo = antes(f.ProgressBarArchivo),
+                destino = antes(f.Edit2), copiar = antes(f.btnCopiar), buscar = antes(f.btnBuscar),
+                origen = antes(f.Edit1), etiqueta2 = antes(f.Label2), etiqueta5 = antes(f.Label5);
+    f.resize(f.width() + 100, f.height() + 50);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(f.ListView1->geometry(), lista.adjusted(0, 0, 100, 50));
+    EXPECT_EQ(f.ProgressBar->geometry(), barra.adjusted(0, 50, 100, 50));
+    EXPECT_EQ(f.ProgressBarArchivo->geometry(), barraArchivo.adjusted(0, 50, 100, 50));
+    EXPECT_EQ(f.Edit2->geometry(), destino.translated(0, 50));
+    EXPECT_EQ(f.Label2->geometry(), etiqueta2.translated(0, 50));
+    EXPECT_EQ(f.Label5->geometry(), etiqueta5.translated(0, 50));
+    EXPECT_EQ(f.btnCopiar->geometry(), copiar.translated(100, 50));
+    EXPECT_EQ(f.btnBuscar->geometry(), buscar.translated(100, 0));
+    EXPECT_EQ(f.Edit1->geometry(), origen);
+}
+
+class ArgumentoTest : public VentanaTest {
+protected:
+    CarpetaTemporal tmp;
+};
+
+TEST_F(ArgumentoTest, SoloUnaCarpetaExistenteLlenaElOrigen)
+{
+    const std::string archivo = tmp.escribir("archivo.txt");
+    for (const std::string& argumento : {archivo, tmp / "no-existe", std::string()}) {
+        crear(argumento);
+        EXPECT_TRUE(ventana->Edit1->text().isEmpty()) << argumento;
+    }
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    crear(tmp.ruta());
+    EXPECT_EQ(ventana->Edit1->ruta(), tmp.ruta());
+    EXPECT_EQ(ventana->Edit1->text().toStdString(), tmp.ruta());
+    EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+}
+
+// Sends a drop of these URLs to the source field.
+bool soltar(QWidget* campo, const QList<QUrl>& urls)
+{
+    QMimeData datos;
+    datos.setUrls(urls);
+    QDragEnterEvent entrada(QPoint(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(campo, &entrada);
+    if (!entrada.isAccepted())
+        return false;
+    QDropEvent suelta(QPointF(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(campo, &suelta);
+    return suelta.isAccepted();
+}
+
+TEST_F(ArgumentoTest, CarpetaSoltadaEnElOrigen)
+{
+    crear();
+    agregar("/viejo/a.txt", 1);
+    const std::string carpeta = tmp.carpeta("nueva \xff carpeta");
+    const std::string archivo = tmp.escribir("archivo.txt");
+
+    EXPECT_FALSE(soltar(ventana->Edit1, {urlDeRuta(archivo)}));
+    EXPECT_FALSE(soltar(ventana->Edit1, {urlDeRuta(carpeta), urlDeRuta(tmp.ruta())}));
+    EXPECT_EQ(ventana->modelo->filas(), 1u);
+    EXPECT_TRUE(ventana->Edit1->ruta().empty());
+
+    ASSERT_TRUE(soltar(ventana->Edit1, {urlDeRuta(carpeta)}));
+    EXPECT_EQ(ventana->Edit1->ruta(), carpeta);
+    EXPECT_EQ(ventana->modelo->filas(), 0u);
+    EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+    EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+}
+
+TEST(TextoDeError, AgregaPuntoSoloSiHaceFalta)
+{
+    EXPECT_EQ(textoDeError("No se pudo"), "No se pudo.");
+    EXPECT_EQ(textoDeError("Listo."), "Listo.");
+    EXPECT_EQ(textoDeError("¿Qué?"), "¿Qué?.");
+    EXPECT_EQ(textoDeError("Fin!"), "Fin!");
+    EXPECT_EQ(textoDeError("(1)"), "(1)");
+    EXPECT_EQ(textoDeError(""), "");
+}
+
+TEST_F(VentanaPrincipalTest, ErrorEnUnManejadorSeMuestraYLaVentanaSigue)
+{
+    crear();
+    agregar("/d/a.txt", 1);
+    plataforma.alAbrir = [](const QUrl&) { throw std::runtime_error("No hay programa asociado"); };
+    QTreeView* lista = ventana->ListView1;
+    const QPoint fila = lista->visualRect(ventana->modelo->index(0, 0)).center();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila);
+    QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila);
+
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::error);
+    EXPECT_EQ(plataforma.mensajes[0].texto, "No hay programa asociado.");
+    EXPECT_EQ(plataforma.mensajes[0].titulo, "Tarvelo");
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_TRUE(ventana->Abrir1->isEnabled());
+}
+
+} // namespace
