@@ -66,18 +66,63 @@ int compararFilas(int columna, const ClaveOrden& item1, const ClaveOrden& item2)
     return descendente(item1.numero, item2.numero);
 }
 
+namespace {
+
+// Length of the start shared by the texts of all rows in a column.
+std::size_t prefijoComun(std::size_t filas, int columna, const std::function<std::string_view(std::size_t, int)>& celda)
+{
+    if (filas == 0)
+        return 0;
+    const std::string_view primero = celda(0, columna);
+    std::size_t largo = primero.size();
+    for (std::size_t fila = 1; fila < filas && largo > 0; ++fila) {
+        const std::string_view texto = celda(fila, columna);
+        std::size_t i = 0;
+        while (i < largo && i < texto.size() && texto[i] == primero[i])
+            ++i;
+        largo = i;
+    }
+    return largo;
+}
+
+// Eight bytes of a path from a position, a-z folded, as a number that orders
+// as the bytes do (a path that ends early is padded with zeros, which sort
+// first, as the shorter path does).
+std::uint64_t ochoBytesPlegados(std::string_view texto, std::size_t desde)
+{
+    std::uint64_t numero = 0;
+    for (std::size_t i = desde; i < desde + 8; ++i)
+        numero = numero << 8 | (i < texto.size() ? mayuscula(static_cast<unsigned char>(texto[i])) : 0u);
+    return numero;
+}
+
+} // namespace
+
 std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna,
                                            const std::function<std::string_view(std::size_t, int)>& celda,
                                            const ConfiguracionRegional& regional, int anioActual)
 {
-    std::vector<ClaveOrden> claves;
-    claves.reserve(filas);
-    for (std::size_t fila = 0; fila < filas; ++fila)
-        claves.push_back(claveDe(columna, celda(fila, columnaLeidaPara(columna)), regional, anioActual));
-    std::vector<std::uint32_t> orden(filas);
-    std::iota(orden.begin(), orden.end(), 0u);
-    std::stable_sort(orden.begin(), orden.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return compararFilas(columna, claves[a], claves[b]) < 0;
+    struct Elemento {
+        ClaveOrden clave;
+        std::uint64_t prefijo; // for paths: where most comparisons end
+        std::uint32_t fila;
+    };
+    const bool porRuta = columna == columnaArchivo;
+    const std::size_t comun = porRuta ? prefijoComun(filas, columna, celda) : 0;
+    std::vector<Elemento> elementos;
+    elementos.reserve(filas);
+    for (std::size_t fila = 0; fila < filas; ++fila) {
+        const ClaveOrden clave = claveDe(columna, celda(fila, columnaLeidaPara(columna)), regional, anioActual);
+        elementos.push_back({clave, porRuta ? ochoBytesPlegados(clave.texto, comun) : 0, static_cast<std::uint32_t>(fila)});
+    }
+    std::stable_sort(elementos.begin(), elementos.end(), [columna](const Elemento& a, const Elemento& b) {
+        if (a.prefijo != b.prefijo)
+            return a.prefijo < b.prefijo;
+        return compararFilas(columna, a.clave, b.clave) < 0;
     });
+    std::vector<std::uint32_t> orden;
+    orden.reserve(filas);
+    for (const Elemento& elemento : elementos)
+        orden.push_back(elemento.fila);
     return orden;
 }
