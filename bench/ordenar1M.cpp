@@ -26,7 +26,10 @@ int main(int argc, char** argv)
         const FechaHora creado{modificado.milisegundos - static_cast<std::int64_t>(azar() % (30LL * milisegundosPorDia))};
         modelo.agregar({ruta, formatearTamano(bytes, ","), textoFechaHora(modificado, regional),
                         textoFechaHora(creado, regional), std::to_string(bytes)});
+        if (i % 4096 == 0)
+            modelo.publicar();
     }
+    modelo.publicar();
     const char* nombres[] = {"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
     for (int columna = 0; columna < 5; ++columna) {
         const auto inicio = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 // A main window on the scripted platform, for the window tests.
 #include "Unit1.h"
+#include "cajaDias.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 #include "plataformaFalsa.h"
@@ -28,6 +29,7 @@ protected:
     {
         ventana->modelo->agregar(
             {ruta, formatearTamano(bytes, ","), modificado, creado, bytes < 0 ? "" : std::to_string(bytes)});
+        ventana->modelo->publicar();
     }
 
     void seleccionar(std::initializer_list<int> filas)

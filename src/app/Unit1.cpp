@@ -1,12 +1,21 @@
 #include "Unit1.h"
 
+#include "busqueda.h"
+#include "cajaDias.h"
 #include "campoCarpeta.h"
+#include "cederConLimite.h"
 #include "modeloResultados.h"
 #include "resumen.h"
 #include "rutas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QDate>
 #include <QDateEdit>
 #include <QEvent>
@@ -19,6 +28,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <charconv>
 
 TForm1::TForm1(ServiciosPlataforma& plataforma, const std::optional<std::string>& argumento)
@@ -71,7 +81,87 @@ void TForm1::btnCarpeta2Click()
 
 void TForm1::SpinEdit1Change()
 {
-    DateTimePicker1->setDate(QDate::currentDate().addDays(-SpinEdit1->value()));
+    // A date set from here raises no change of its own.
+    const QSignalBlocker sinAviso(DateTimePicker1);
+    DateTimePicker1->setDate(QDate::currentDate().addDays(-SpinEdit1->dias()));
+}
+
+void TForm1::DateTimePicker1Change()
+{
+    const QDate hoy = QDate::currentDate();
+    const QDate elegida = DateTimePicker1->date();
+    if (elegida < hoy) {
+        SpinEdit1->setValue(static_cast<int>(std::max<qint64>(1, elegida.daysTo(hoy))));
+        return;
+    }
+    plataforma_.mensaje(this, TipoMensaje::simple, QStringLiteral("La fecha debe ser menor a hoy"));
+}
+
+void TForm1::btnBuscarClick()
+{
+    const auto vacioSinBlancos = [this] {
+        const std::string& texto = Edit1->ruta();
+        return std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    };
+    if (vacioSinBlancos()) {
+        btnCarpeta1Click();
+        if (vacioSinBlancos())
+            return;
+    }
+    if (Edit1->text().size() <= 3
+        && plataforma_.mensaje(this, TipoMensaje::pregunta,
+                               QStringLiteral("Atención: ¿Escanear directorio raiz? Puede tardar mucho tiempo "
+                                              "dependiendo de la cantidad de archivos."))
+               != Respuesta::si)
+        return;
+
+    const ComandoLargo comando(*this);
+    const std::string origen = Edit1->ruta();
+    archivosRevisados = 0;
+    ListView1->hide();
+    modelo->vaciar();
+    actualizarAcciones();
+    TimerProgreso->start();
+    LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
+    panelEstado0->setText(QStringLiteral("Trabajando..."));
+    statusBar()->repaint();
+    ProgressBar->setMaximum(contarArchivos(sistemaArchivosPosix(), origen));
+    btnBuscar->setEnabled(false);
+    repaint();
+
+    CederConLimite ceder(
+        [this] {
+            modelo->publicar();
+            plataforma_.ceder();
+        },
+        intervaloCeder);
+    const ContextoBusqueda contexto{
+        sistemaArchivosPosix(),
+        regional_,
+        [this] { return ComboFecha->currentIndex(); },
+        instanteActual,
+        [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
+        [&ceder] { ceder(); },
+    };
+    buscarArchivos(contexto, origen, SpinEdit1->dias());
+    modelo->publicar();
+    mayorEsperaDeBusqueda = ceder.mayorEspera();
+
+    ListView1->show();
+    TimerProgreso->stop();
+    ProgressBar->setValue(0);
+    panelEstado0->clear();
+    actualizarTamanoTotal();
+    actualizarAcciones();
+    if (modelo->filas() == 0)
+        plataforma_.mensaje(this, TipoMensaje::informacion,
+                            QStringLiteral("No se encontraron archivos que coincidan con el rango de días indicado."));
+}
+
+void TForm1::TimerProgresoTimer()
+{
+    ProgressBar->setValue(archivosRevisados);
+    ProgressBar->repaint();
 }
 
 void TForm1::ListView1ColumnClick(int columna)
@@ -150,6 +240,41 @@ void TForm1::Abrircarpetacontenedora1Click()
 void TForm1::Salir1Click()
 {
     close();
+}
+
+void TForm1::Ayudarpida1Click()
+{
+    if (FrmAyuda != nullptr)
+        FrmAyuda->exec();
+}
+
+void TForm1::AcercadeTarvelo1Click()
+{
+    if (FormAcerca != nullptr)
+        FormAcerca->exec();
+}
+
+void TForm1::closeEvent(QCloseEvent* evento)
+{
+    if (comandosLargos_ > 0) {
+        cerrarAlTerminar_ = true;
+        evento->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evento);
+}
+
+TForm1::ComandoLargo::ComandoLargo(TForm1& ventana) : ventana_(ventana)
+{
+    ++ventana_.comandosLargos_;
+}
+
+TForm1::ComandoLargo::~ComandoLargo()
+{
+    if (--ventana_.comandosLargos_ == 0 && ventana_.cerrarAlTerminar_) {
+        ventana_.cerrarAlTerminar_ = false;
+        ventana_.close();
+    }
 }
 
 int TForm1::filasSeleccionadas() const

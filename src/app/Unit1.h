@@ -6,21 +6,23 @@
 
 #include <QMainWindow>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 class Anclaje;
+class CajaDias;
 class CampoCarpeta;
 class ModeloResultados;
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 class QTimer;
 class QToolButton;
 class QTreeView;
@@ -38,7 +40,7 @@ public:
     QTreeView* ListView1;
     ModeloResultados* modelo;
     QLabel *panelEstado0, *panelEstado1;
-    QSpinBox* SpinEdit1;
+    CajaDias* SpinEdit1;
     CampoCarpeta* Edit2;
     QDateEdit* DateTimePicker1;
     QPushButton *btnBuscar, *btnCopiar;
@@ -52,10 +54,23 @@ public:
 
     int columnaOrden = 0;
 
+    // The help and About windows, made at start-up after this one.
+    QDialog* FrmAyuda = nullptr;
+    QDialog* FormAcerca = nullptr;
+
+    // The least time between two yields of a search (tests make it zero).
+    std::chrono::steady_clock::duration intervaloCeder = std::chrono::milliseconds(2);
+    // The longest time the window waited between two yields of the last
+    // search, for measuring.
+    std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
+
     // Handlers.
     void btnCarpeta1Click();
     void btnCarpeta2Click();
     void SpinEdit1Change();
+    void DateTimePicker1Change();
+    void btnBuscarClick();
+    void TimerProgresoTimer();
     void ListView1ColumnClick(int columna);
     void ListView1Change();
     void ListView1DblClick();
@@ -63,6 +78,8 @@ public:
     void Abrircarpetacontenedora1Click();
     void Quitarseleccionadosdelalista1Click();
     void Salir1Click();
+    void Ayudarpida1Click();
+    void AcercadeTarvelo1Click();
 
     // Status texts and command states from the list.
     void actualizarTamanoTotal();
@@ -71,6 +88,7 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void crearControles();
@@ -85,6 +103,21 @@ private:
     // The path of the one selected row.
     std::optional<std::string> rutaSeleccionada() const;
     bool buscando() const;
+
+    // A long command (search, copy) runs with yields: closing the window
+    // meanwhile ends the program only after the command has finished.
+    class ComandoLargo {
+    public:
+        explicit ComandoLargo(TForm1& ventana);
+        ~ComandoLargo();
+        ComandoLargo(const ComandoLargo&) = delete;
+        ComandoLargo& operator=(const ComandoLargo&) = delete;
+
+    private:
+        TForm1& ventana_;
+    };
+    int comandosLargos_ = 0;
+    bool cerrarAlTerminar_ = false;
 
     ServiciosPlataforma& plataforma_;
     ConfiguracionRegional regional_;

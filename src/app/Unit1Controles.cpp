@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "anclas.h"
+#include "cajaDias.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 
@@ -168,7 +169,7 @@ void TForm1::crearControles()
     statusBar()->addWidget(panelEstado0);
     statusBar()->addWidget(panelEstado1, 1);
 
-    SpinEdit1 = new QSpinBox(central);
+    SpinEdit1 = new CajaDias(central);
     SpinEdit1->setRange(1, 999999999);
     SpinEdit1->setValue(7);
     SpinEdit1->setAccessibleName(QStringLiteral("Días"));
@@ -253,7 +254,12 @@ void TForm1::conectarEventos()
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
+    SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::DateTimePicker1Change);
+    connect(btnBuscar, &QPushButton::clicked, this, &TForm1::btnBuscarClick);
+    connect(TimerProgreso, &QTimer::timeout, this, &TForm1::TimerProgresoTimer);
+    connect(Ayudarpida1, &QAction::triggered, this, &TForm1::Ayudarpida1Click);
+    connect(AcercadeTarvelo1, &QAction::triggered, this, &TForm1::AcercadeTarvelo1Click);
 
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm1::ListView1ColumnClick);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1Change);

@@ -3,6 +3,7 @@
 #include "ordenResultados.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -78,14 +79,23 @@ ModeloResultados::FilaCompacta ModeloResultados::compactar(const FilaResultado& 
 
 void ModeloResultados::agregar(FilaResultado&& fila)
 {
-    const int posicion = static_cast<int>(filas_.size());
-    beginInsertRows({}, posicion, posicion);
-    filas_.push_back(compactar(fila));
+    pendientes_.push_back(compactar(fila));
+}
+
+void ModeloResultados::publicar()
+{
+    if (pendientes_.empty())
+        return;
+    const int primera = static_cast<int>(filas_.size());
+    beginInsertRows({}, primera, primera + static_cast<int>(pendientes_.size()) - 1);
+    std::move(pendientes_.begin(), pendientes_.end(), std::back_inserter(filas_));
+    pendientes_.clear();
     endInsertRows();
 }
 
 void ModeloResultados::vaciar()
 {
+    pendientes_.clear();
     beginResetModel();
     filas_.clear();
     filas_.shrink_to_fit();

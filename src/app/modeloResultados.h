@@ -24,7 +24,11 @@ public:
     std::string_view texto(std::size_t fila, int columna) const;
     FilaResultado fila(std::size_t fila) const;
 
+    // Rows are added in batches: agregar keeps the row aside, publicar shows
+    // all the kept rows at once.
     void agregar(FilaResultado&& fila);
+    void publicar();
+    // Removes every row, kept ones too.
     void vaciar();
     // Removes the rows (ascending row numbers); the others keep their order.
     void quitar(const std::vector<int>& filasOrdenadas);
@@ -40,4 +44,5 @@ private:
     static FilaCompacta compactar(const FilaResultado& fila);
 
     std::vector<FilaCompacta> filas_;
+    std::vector<FilaCompacta> pendientes_;
 };

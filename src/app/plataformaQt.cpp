@@ -1,10 +1,11 @@
 #include "plataformaQt.h"
 
+#include "dialogoCarpetas.h"
 #include "regionalQt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,13 +40,16 @@ Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString&
     return caja.clickedButton() == si ? Respuesta::si : Respuesta::no;
 }
 
-std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial, bool)
+std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
+                                                       bool permitirNuevaCarpeta)
 {
-    // Replaced by the program's own folder browser.
-    const QString carpeta = QFileDialog::getExistingDirectory(dueno, QString(), QString::fromStdString(carpetaInicial));
-    if (carpeta.isEmpty())
+    if (FolderDialog1.isNull())
+        FolderDialog1 = new DialogoCarpetas(dueno);
+    FolderDialog1->fijarCarpetaInicial(QFile::decodeName(QByteArray::fromStdString(carpetaInicial)));
+    FolderDialog1->permitirNuevaCarpeta(permitirNuevaCarpeta);
+    if (FolderDialog1->exec() != QDialog::Accepted)
         return std::nullopt;
-    return QFile::encodeName(carpeta).toStdString();
+    return QFile::encodeName(FolderDialog1->carpetaElegida()).toStdString();
 }
 
 void PlataformaQt::abrir(const QUrl& direccion)

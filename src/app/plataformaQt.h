@@ -3,6 +3,10 @@
 // opener, the system's regional settings, the event loop.
 #include "plataforma.h"
 
+#include <QPointer>
+
+class DialogoCarpetas;
+
 class PlataformaQt final : public ServiciosPlataforma {
 public:
     Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo) override;
@@ -11,4 +15,8 @@ public:
     void abrir(const QUrl& direccion) override;
     ConfiguracionRegional regional() override;
     void ceder() override;
+
+private:
+    // One browser for both fields, owned by the window that first asked.
+    QPointer<DialogoCarpetas> FolderDialog1;
 };

@@ -1,0 +1,146 @@
+#include "dialogoCarpetas.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+bool existeCarpeta(const QString& carpeta)
+{
+    return !carpeta.isEmpty() && QFileInfo(carpeta).isDir();
+}
+
+} // namespace
+
+QString rutaAbreviada(const QString& ruta, int maximo)
+{
+    if (ruta.size() <= maximo)
+        return ruta;
+    const QString puntos = QStringLiteral("...");
+    // Drop leading folder names while the rest is too long.
+    qsizetype corte = ruta.indexOf(u'/', 1);
+    while (corte >= 0 && puntos.size() + ruta.size() - corte > maximo)
+        corte = ruta.indexOf(u'/', corte + 1);
+    if (corte < 0)
+        return puntos + ruta.right(maximo - puntos.size());
+    return puntos + ruta.mid(corte);
+}
+
+DialogoCarpetas::DialogoCarpetas(QWidget* dueno) : QDialog(dueno)
+{
+    setWindowTitle(QStringLiteral("Seleccionar carpeta"));
+    resize(440, 480);
+
+    modelo_ = new QFileSystemModel(this);
+    modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    modelo_->setReadOnly(true);
+    modelo_->setRootPath(QStringLiteral("/"));
+
+    estado_ = new QLabel(this);
+    estado_->setTextFormat(Qt::PlainText);
+    arbol_ = new QTreeView(this);
+    arbol_->setModel(modelo_);
+    arbol_->setHeaderHidden(true);
+    for (int columna = 1; columna < modelo_->columnCount(); ++columna)
+        arbol_->hideColumn(columna);
+    arbol_->setAccessibleName(QStringLiteral("Carpetas"));
+    connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual) { estado_->setText(rutaAbreviada(modelo_->filePath(actual))); });
+    connect(arbol_, &QTreeView::activated, this, &QDialog::accept);
+
+    nueva_ = new QPushButton(QStringLiteral("Nueva carpeta"), this);
+    connect(nueva_, &QPushButton::clicked, this, &DialogoCarpetas::crearNuevaCarpeta);
+    auto* botones = new QDialogButtonBox(this);
+    QPushButton* aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    aceptar->setDefault(true);
+    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(nueva_);
+    abajo->addStretch();
+    abajo->addWidget(botones);
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(estado_);
+    columna->addWidget(arbol_, 1);
+    columna->addLayout(abajo);
+}
+
+void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
+{
+    nueva_->setEnabled(permitir);
+}
+
+QString DialogoCarpetas::carpetaElegida() const
+{
+    return modelo_->filePath(arbol_->currentIndex());
+}
+
+QString DialogoCarpetas::carpetaDeInicio() const
+{
+    if (existeCarpeta(inicial_))
+        return inicial_;
+    if (existeCarpeta(ultima_))
+        return ultima_;
+    return QDir::homePath();
+}
+
+void DialogoCarpetas::irA(const QString& carpeta)
+{
+    // The user's home stays expanded and visible, whatever the start.
+    for (const QString& destino : {QDir::homePath(), carpeta}) {
+        const QModelIndex indice = modelo_->index(destino);
+        for (QModelIndex padre = indice.parent(); padre.isValid(); padre = padre.parent())
+            arbol_->expand(padre);
+        arbol_->expand(indice);
+    }
+    const QModelIndex indice = modelo_->index(carpeta);
+    arbol_->setCurrentIndex(indice);
+    arbol_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    estado_->setText(rutaAbreviada(carpeta));
+}
+
+int DialogoCarpetas::exec()
+{
+    const QString inicio = carpetaDeInicio();
+    irA(inicio);
+    arbol_->setFocus();
+    if (parentWidget() != nullptr)
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    const int resultado = QDialog::exec();
+    ultima_ = resultado == QDialog::Accepted ? carpetaElegida() : inicio;
+    return resultado;
+}
+
+void DialogoCarpetas::crearNuevaCarpeta()
+{
+    const QString padre = carpetaElegida();
+    bool aceptado = false;
+    QString nombre = QInputDialog::getText(this, QStringLiteral("Nueva carpeta"),
+                                           QStringLiteral("Nombre de la nueva carpeta:"), QLineEdit::Normal,
+                                           QString(), &aceptado);
+    // The name is always taken below the selected folder.
+    while (nombre.startsWith(u'/'))
+        nombre.remove(0, 1);
+    if (!aceptado || nombre.trimmed().isEmpty())
+        return;
+    const QString nueva = QDir(padre).filePath(nombre);
+    if (!QDir().mkpath(nueva)) {
+        QMessageBox::warning(this, QStringLiteral("Tarvelo"),
+                             QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva));
+        return;
+    }
+    ultima_ = QDir::cleanPath(nueva);
+    irA(ultima_);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The folder browser: a tree of folders from the file-system root, a status
+// line with the selected path, a new-folder button at the bottom left, OK
+// and Cancel. It remembers the folder it left for the next time.
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+
+class DialogoCarpetas final : public QDialog {
+public:
+    explicit DialogoCarpetas(QWidget* dueno);
+
+    // Where the next showing starts when that folder exists; empty to start
+    // at the folder left last time (or the home folder).
+    void fijarCarpetaInicial(const QString& carpeta) { inicial_ = carpeta; }
+    void permitirNuevaCarpeta(bool permitir);
+    QString carpetaElegida() const;
+    int exec() override;
+
+    QTreeView* arbol() const { return arbol_; }
+    QLabel* lineaDeEstado() const { return estado_; }
+    QPushButton* botonNuevaCarpeta() const { return nueva_; }
+
+    // Where the tree opens: the given folder, else the last one, else home.
+    QString carpetaDeInicio() const;
+    void irA(const QString& carpeta);
+
+private:
+    void crearNuevaCarpeta();
+
+    QFileSystemModel* modelo_;
+    QTreeView* arbol_;
+    QLabel* estado_;
+    QPushButton* nueva_;
+    QString inicial_;
+    QString ultima_;
+};
+
+// The path shortened to at most maximo characters, "..." in place of the
+// leading folder names.
+QString rutaAbreviada(const QString& ruta, int maximo = 50);

@@ -1,0 +1,309 @@
+// Folder and day-range choice and the search command in the window.
+#include "carpetaTemporal.h"
+#include "ventanaDePrueba.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t dia = 86400;
+
+class BusquedaVentanaTest : public VentanaTest {
+protected:
+    // A tree with two recent files and one from last year.
+    void arbolConFechas()
+    {
+        const std::int64_t ahora = instanteActual().segundos;
+        fijarModificado(tmp.escribir("origen/nuevo.txt", std::string(1536, 'x')), {ahora - 2 * dia, 0});
+        fijarModificado(tmp.escribir("origen/sub/tambien.txt", "y"), {ahora - 6 * dia, 0});
+        fijarModificado(tmp.escribir("origen/sub/viejo.txt", "z"), {ahora - 400 * dia, 0});
+    }
+
+    std::vector<std::string> rutasOrdenadas() const
+    {
+        auto resultado = rutas();
+        std::sort(resultado.begin(), resultado.end());
+        return resultado;
+    }
+
+    CarpetaTemporal tmp;
+};
+
+TEST_F(BusquedaVentanaTest, CarpetaDeOrigenElegidaCanceladaYSinRuta)
+{
+    crear();
+    const std::string carpeta = tmp.carpeta("origen");
+    plataforma.carpetas = {carpeta, std::nullopt, std::string(), carpeta};
+
+    ventana->btnCarpeta1->click();
+    EXPECT_EQ(ventana->Edit1->ruta(), carpeta);
+    EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+    ventana->Seleccionarcarpetaorigen1->trigger(); // cancelled
+    EXPECT_EQ(ventana->Edit1->ruta(), carpeta);
+    ventana->btnCarpeta1Click(); // an entry without a path
+    EXPECT_TRUE(ventana->Edit1->ruta().empty());
+    EXPECT_FALSE(ventana->btnBuscar->isEnabled());
+    ventana->btnCarpeta1Click();
+    EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+
+    ASSERT_EQ(plataforma.carpetasPedidas.size(), 4u);
+    EXPECT_EQ(plataforma.carpetasPedidas[0].inicial, "");
+    EXPECT_EQ(plataforma.carpetasPedidas[1].inicial, carpeta);
+    EXPECT_FALSE(plataforma.carpetasPedidas[0].permitirNuevaCarpeta);
+}
+
+TEST_F(BusquedaVentanaTest, NuevoOrigenVaciaLaListaAunqueSeaElMismo)
+{
+    crear();
+    const std::string carpeta = tmp.carpeta("origen");
+    ventana->Edit1->fijarRuta(carpeta);
+    ventana->Edit2->fijarRuta(tmp.carpeta("destino"));
+    agregar("/d/a", 1);
+    ventana->actualizarAcciones();
+    EXPECT_TRUE(ventana->btnCopiar->isEnabled());
+    plataforma.carpetas = {carpeta};
+    ventana->btnCarpeta1Click();
+    EXPECT_EQ(ventana->modelo->filas(), 0u);
+    EXPECT_TRUE(ventana->ListView1->isVisible());
+    EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+}
+
+TEST_F(BusquedaVentanaTest, DestinoHabilitaCopiarSoloConFilas)
+{
+    crear();
+    const std::string destino = tmp.carpeta("destino");
+    plataforma.carpetas = {destino, destino, std::nullopt};
+    ventana->btnCarpeta2Click();
+    EXPECT_EQ(ventana->Edit2->ruta(), destino);
+    EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+    agregar("/d/a", 1);
+    ventana->btnCarpeta2->setEnabled(false); // the menu item works all the same
+    ventana->Seleccionarcarpetadestino1->trigger();
+    EXPECT_TRUE(ventana->btnCopiar->isEnabled());
+    ventana->btnCarpeta2Click();
+    EXPECT_EQ(ventana->Edit2->ruta(), destino);
+    ASSERT_EQ(plataforma.carpetasPedidas.size(), 3u);
+    EXPECT_TRUE(plataforma.carpetasPedidas[0].permitirNuevaCarpeta);
+    EXPECT_EQ(plataforma.carpetasPedidas[1].inicial, destino);
+}
+
+TEST_F(BusquedaVentanaTest, FechaYDiasSeSiguen)
+{
+    crear();
+    const QDate hoy = QDate::currentDate();
+    QDateEdit* fecha = ventana->DateTimePicker1;
+    fecha->setDate(hoy.addDays(-1));
+    EXPECT_EQ(ventana->SpinEdit1->value(), 1);
+    fecha->setDate(hoy.addDays(-30));
+    EXPECT_EQ(ventana->SpinEdit1->value(), 30);
+    EXPECT_EQ(fecha->date(), hoy.addDays(-30));
+    EXPECT_TRUE(plataforma.mensajes.empty());
+
+    for (const QDate& rechazada : {hoy, hoy.addDays(3)}) {
+        fecha->setDate(rechazada);
+        EXPECT_EQ(ventana->SpinEdit1->value(), 30);
+        EXPECT_EQ(fecha->date(), rechazada);
+    }
+    ASSERT_EQ(plataforma.mensajes.size(), 2u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::simple);
+    EXPECT_EQ(plataforma.mensajes[0].texto, "La fecha debe ser menor a hoy");
+
+    ventana->SpinEdit1->setValue(7);
+    ventana->SpinEdit1->stepUp();
+    EXPECT_EQ(ventana->SpinEdit1->value(), 8);
+    EXPECT_EQ(fecha->date(), hoy.addDays(-8));
+    EXPECT_EQ(plataforma.mensajes.size(), 2u); // dates set from code raise nothing
+}
+
+TEST_F(BusquedaVentanaTest, DiasPorFlechasYSuprimirPeroNoEscribiendo)
+{
+    crear();
+    CajaDias* caja = ventana->SpinEdit1;
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_Up);
+    EXPECT_EQ(caja->value(), 8);
+    QTest::keyClicks(caja, "5");
+    QTest::keyClick(caja, Qt::Key_Backspace);
+    EXPECT_EQ(caja->text(), "8");
+
+    caja->setValue(12);
+    QTest::keyClick(caja, Qt::Key_Home);
+    QTest::keyClick(caja, Qt::Key_Delete);
+    EXPECT_EQ(caja->text(), "2");
+    EXPECT_EQ(ventana->DateTimePicker1->date(), QDate::currentDate().addDays(-2));
+    QTest::keyClick(caja, Qt::Key_Delete);
+    EXPECT_EQ(caja->text(), "");
+    EXPECT_EQ(caja->dias(), 1); // an empty text counts as 1
+    EXPECT_EQ(ventana->DateTimePicker1->date(), QDate::currentDate().addDays(-1));
+}
+
+TEST_F(BusquedaVentanaTest, BusquedaDeUnArbolDePrincipioAFin)
+{
+    arbolConFechas();
+    crear(tmp / "origen");
+    ventana->btnBuscar->click();
+    EXPECT_EQ(rutasOrdenadas(), (std::vector<std::string>{tmp / "origen/nuevo.txt", tmp / "origen/sub/tambien.txt"}));
+    EXPECT_EQ(ventana->panelEstado0->text(), "2 archivos");
+    EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
+    EXPECT_EQ(ventana->LabelProgresoCopia->text(), "Trabajando...");
+    EXPECT_EQ(ventana->ProgressBar->maximum(), 3);
+    EXPECT_EQ(ventana->ProgressBar->value(), 0);
+    EXPECT_FALSE(ventana->TimerProgreso->isActive());
+    EXPECT_TRUE(ventana->ListView1->isVisible());
+    EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+    EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+    EXPECT_EQ(archivosRevisados, 3);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+
+    // A second search empties the list first; the sort column stays stored.
+    ventana->ListView1ColumnClick(1);
+    ventana->SpinEdit1->setValue(3);
+    ventana->btnBuscarClick();
+    EXPECT_EQ(rutas(), (std::vector<std::string>{tmp / "origen/nuevo.txt"}));
+    EXPECT_EQ(ventana->columnaOrden, 1);
+}
+
+TEST_F(BusquedaVentanaTest, SinArchivosRecientes)
+{
+    arbolConFechas();
+    crear(tmp / "origen");
+    ventana->Edit2->fijarRuta(tmp.carpeta("destino"));
+    ventana->SpinEdit1->setValue(1);
+    ventana->btnBuscarClick();
+    EXPECT_EQ(ventana->modelo->filas(), 0u);
+    EXPECT_TRUE(ventana->panelEstado0->text().isEmpty());
+    EXPECT_TRUE(ventana->panelEstado1->text().isEmpty());
+    EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::informacion);
+    EXPECT_EQ(plataforma.mensajes[0].texto, "No se encontraron archivos que coincidan con el rango de días indicado.");
+}
+
+TEST_F(BusquedaVentanaTest, OrigenBorradoDespuesDeElegirlo)
+{
+    const std::string carpeta = tmp.carpeta("efimera");
+    crear(carpeta);
+    ASSERT_EQ(rmdir(carpeta.c_str()), 0);
+    ventana->btnBuscarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::informacion);
+}
+
+TEST_F(BusquedaVentanaTest, OrigenVacioOfreceElNavegadorUnaVez)
+{
+    crear();
+    plataforma.carpetas = {std::nullopt};
+    ventana->btnBuscarClick();
+    EXPECT_EQ(plataforma.carpetasPedidas.size(), 1u);
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    EXPECT_EQ(plataforma.cesiones, 0);
+
+    arbolConFechas();
+    plataforma.carpetas = {tmp / "origen"};
+    ventana->btnBuscarClick();
+    EXPECT_EQ(ventana->modelo->filas(), 2u);
+}
+
+TEST_F(BusquedaVentanaTest, RaizPreguntaYNoDejaTodoIgual)
+{
+    crear("/");
+    agregar("/d/anterior", 1);
+    plataforma.respuestas = {Respuesta::no};
+    ventana->btnBuscarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::pregunta);
+    EXPECT_EQ(plataforma.mensajes[0].texto, "Atención: ¿Escanear directorio raiz? Puede tardar mucho tiempo "
+                                            "dependiendo de la cantidad de archivos.");
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/anterior"}));
+    EXPECT_FALSE(ventana->TimerProgreso->isActive());
+    EXPECT_EQ(plataforma.cesiones, 0);
+}
+
+// A tree of files written a year ago but created now: only "Solo creados"
+// finds them.
+class ConcurrenciaTest : public BusquedaVentanaTest {
+protected:
+    void SetUp() override
+    {
+        BusquedaVentanaTest::SetUp();
+        for (int i = 0; i < 20; ++i)
+            fijarModificado(tmp.escribir("origen/f" + std::to_string(i)), {instanteActual().segundos - 365 * dia, 0});
+        crear(tmp / "origen");
+        ventana->intervaloCeder = {};
+    }
+};
+
+TEST_F(ConcurrenciaTest, CambioDeTipoDeFechaDuranteLaBusqueda)
+{
+    int revisadosAlCambiar = -1;
+    plataforma.alCeder = [&] {
+        EXPECT_TRUE(ventana->TimerProgreso->isActive());
+        EXPECT_FALSE(ventana->btnBuscar->isEnabled());
+        EXPECT_TRUE(ventana->ComboFecha->isEnabled());
+        if (revisadosAlCambiar < 0 && archivosRevisados >= 5) {
+            revisadosAlCambiar = archivosRevisados;
+            ventana->ComboFecha->setCurrentIndex(1);
+        }
+    };
+    ventana->btnBuscarClick();
+    EXPECT_EQ(revisadosAlCambiar, 5);
+    EXPECT_EQ(ventana->modelo->filas(), 15u);
+}
+
+TEST_F(ConcurrenciaTest, NuevoOrigenDuranteLaBusquedaVaciaYLaBusquedaSigue)
+{
+    ventana->ComboFecha->setCurrentIndex(1);
+    const std::string otra = tmp.carpeta("otra");
+    plataforma.carpetas = {otra};
+    bool cambiado = false;
+    plataforma.alCeder = [&] {
+        if (!cambiado && archivosRevisados >= 8) {
+            cambiado = true;
+            ventana->Seleccionarcarpetaorigen1->trigger();
+            EXPECT_TRUE(ventana->ListView1->isVisible());
+            EXPECT_EQ(ventana->modelo->filas(), 0u);
+        }
+    };
+    ventana->btnBuscarClick();
+    EXPECT_EQ(ventana->Edit1->ruta(), otra);
+    EXPECT_EQ(ventana->modelo->filas(), 12u); // the old folder's files after the change
+    for (const std::string& ruta : rutas())
+        EXPECT_TRUE(ruta.starts_with(tmp / "origen/")) << ruta;
+}
+
+TEST_F(ConcurrenciaTest, CerrarDuranteLaBusquedaEsperaASuFin)
+{
+    bool pedido = false;
+    plataforma.alCeder = [&] {
+        if (!pedido) {
+            pedido = true;
+            ventana->Salir1->trigger();
+        }
+        EXPECT_TRUE(ventana->isVisible());
+    };
+    ventana->btnBuscarClick();
+    EXPECT_TRUE(pedido);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
+TEST_F(BusquedaVentanaTest, ElTemporizadorMueveLaBarra)
+{
+    crear();
+    ventana->ProgressBar->setMaximum(10);
+    archivosRevisados = 4;
+    ventana->TimerProgresoTimer();
+    EXPECT_EQ(ventana->ProgressBar->value(), 4);
+}
+
+} // namespace
