@@ -128,3 +128,13 @@ std::optional<EstadoEntrada> SistemaFalso::examinar(const std::string& ruta)
         return std::nullopt;
     return encontrada->second->estado;
 }
+
+bool SistemaFalso::crearCarpeta(const std::string&)
+{
+    return false;
+}
+
+ResultadoCopia SistemaFalso::copiar(const std::string&, const std::string&, const ProgresoCopia&)
+{
+    return {false, "Sin copias en el sistema de prueba"};
+}

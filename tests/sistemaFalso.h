@@ -31,6 +31,9 @@ public:
     bool existeCarpeta(const std::string& ruta) override;
     bool existeArchivo(const std::string& ruta) override;
     std::optional<EstadoEntrada> examinar(const std::string& ruta) override;
+    bool crearCarpeta(const std::string& ruta) override;
+    ResultadoCopia copiar(const std::string& origen, const std::string& destino,
+                          const ProgresoCopia& progreso) override;
 
     int examenes = 0; // entries examined through listings
 private:

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class Carpetas;
+
 enum class EstiloRuta { posix, windows };
 
 // The style of the machine the program runs on.
@@ -21,3 +23,22 @@ std::string unirRuta(std::string_view carpeta, std::string_view nombre, EstiloRu
 // The folder that holds a file: everything up to and including the last
 // separator (on Windows a backslash or a colon). Empty when there is none.
 std::string carpetaContenedora(std::string_view ruta, EstiloRuta estilo);
+
+// 1-based position of the last occurrence of aguja in pajar; 0 when it does
+// not occur.
+std::size_t ultimaPosicion(std::string_view aguja, std::string_view pajar);
+
+// The folder part of a file's path: up to the last separator, which is kept
+// only when it ends a root or follows another separator ("C:\\", "/",
+// "/d//"); empty when there is none. On Windows a colon ends it too.
+std::string carpetaDeRuta(std::string_view ruta, EstiloRuta estilo);
+
+// Where a row's file goes: its path with the source folder (with a
+// separator ensured) cut off the front, below the destination folder. A path
+// that does not start with the source folder goes below the destination whole.
+std::string rutaDestino(std::string_view ruta, std::string_view origen, std::string_view destino, EstiloRuta estilo);
+
+// Creates a folder with every missing folder above it, outermost first.
+// Failures are not reported: the copy into the folder fails later. On
+// Windows a path without a drive is taken on drive C.
+void crearCarpetas(const std::string& ruta, Carpetas& carpetas, EstiloRuta estilo);

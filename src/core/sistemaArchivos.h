@@ -4,6 +4,7 @@
 #include "fechaHora.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,16 +48,38 @@ public:
     virtual std::unique_ptr<Listado> abrir(const std::string& nombre) = 0;
 };
 
-class SistemaArchivos {
+// Folder tests and creation, all that folder-path creation needs.
+class Carpetas {
 public:
-    virtual ~SistemaArchivos() = default;
-    // nullptr when the listing cannot start (missing folder, no permission).
-    virtual std::unique_ptr<Listado> listar(const std::string& carpeta) = 0;
+    virtual ~Carpetas() = default;
     // Links are followed: a link to a folder is a folder.
     virtual bool existeCarpeta(const std::string& ruta) = 0;
+    // Creates one folder; false when it could not.
+    virtual bool crearCarpeta(const std::string& ruta) = 0;
+};
+
+// The outcome of one file's copy; motivo says why it failed, in Spanish.
+struct ResultadoCopia {
+    bool correcto = true;
+    std::string motivo;
+};
+
+// Called after each chunk of a copy: the file's size and the bytes done.
+using ProgresoCopia = std::function<void(std::int64_t total, std::int64_t copiados)>;
+
+class SistemaArchivos : public Carpetas {
+public:
+    // nullptr when the listing cannot start (missing folder, no permission).
+    virtual std::unique_ptr<Listado> listar(const std::string& carpeta) = 0;
     // An existing entry that is not a folder.
     virtual bool existeArchivo(const std::string& ruta) = 0;
     virtual std::optional<EstadoEntrada> examinar(const std::string& ruta) = 0;
+
+    // Copies a regular file's contents, permission bits and modification
+    // time. The copy is made beside the destination and put in place whole:
+    // a failed copy leaves an existing destination file as it was.
+    virtual ResultadoCopia copiar(const std::string& origen, const std::string& destino,
+                                  const ProgresoCopia& progreso) = 0;
 };
 
 // The real file system of this machine.

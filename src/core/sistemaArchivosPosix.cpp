@@ -1,5 +1,7 @@
 #include "sistemaArchivos.h"
 
+#include "copiaPosix.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +123,16 @@ public:
         if (ruta.empty())
             return std::nullopt;
         return examinarEn(AT_FDCWD, ruta.c_str());
+    }
+
+    bool crearCarpeta(const std::string& ruta) override
+    {
+        return mkdir(ruta.c_str(), 0777) == 0;
+    }
+
+    ResultadoCopia copiar(const std::string& origen, const std::string& destino, const ProgresoCopia& progreso) override
+    {
+        return copiarArchivoPosix(origen, destino, progreso);
     }
 };
 
