@@ -71,6 +71,8 @@ public:
     void DateTimePicker1Change();
     void btnBuscarClick();
     void TimerProgresoTimer();
+    void btnCopiarClick();
+    void progresoCopia(std::int64_t total, std::int64_t copiados);
     void ListView1ColumnClick(int columna);
     void ListView1Change();
     void ListView1DblClick();

@@ -257,6 +257,7 @@ void TForm1::conectarEventos()
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::DateTimePicker1Change);
     connect(btnBuscar, &QPushButton::clicked, this, &TForm1::btnBuscarClick);
+    connect(btnCopiar, &QPushButton::clicked, this, &TForm1::btnCopiarClick);
     connect(TimerProgreso, &QTimer::timeout, this, &TForm1::TimerProgresoTimer);
     connect(Ayudarpida1, &QAction::triggered, this, &TForm1::Ayudarpida1Click);
     connect(AcercadeTarvelo1, &QAction::triggered, this, &TForm1::AcercadeTarvelo1Click);
