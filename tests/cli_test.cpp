@@ -33,7 +33,7 @@ TEST_P(OpcionesTest, Lee)
 {
     const OpcionesCli opciones = leerOpciones(GetParam().argumentos);
     EXPECT_EQ(opciones.accion, GetParam().accion);
-    if (GetParam().accion == Accion::listar) {
+    if (GetParam().accion == Accion::listar || GetParam().accion == Accion::copiar) {
         EXPECT_EQ(opciones.dias, GetParam().dias);
     }
     EXPECT_NE(opciones.error.find(GetParam().error), std::string::npos) << opciones.error;
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"-h"}, Accion::ayuda, 0, ""},
     CasoOpciones{{"/x", "--version"}, Accion::version, 0, ""},
     CasoOpciones{{}, Accion::error, 0, "Falta la carpeta de origen"},
-    CasoOpciones{{"/x", "/y"}, Accion::error, 0, "Sobra el argumento: /y"},
+    CasoOpciones{{"/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"/x", "/y", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
     CasoOpciones{{"-x", "/x"}, Accion::error, 0, "Opción desconocida: -x"},
     CasoOpciones{{"/x", "-d"}, Accion::error, 0, "Falta el número de días"},
     CasoOpciones{{"-d", "0", "/x"}, Accion::error, 0, "de 1 a 999999999"},
@@ -144,7 +145,7 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
     CarpetaTemporal tmp;
     const std::string archivo = tmp.escribir("archivo");
     const std::vector<std::vector<std::string>> casos = {
-        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta()},
+        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta(), tmp.ruta()},
     };
     for (const auto& argumentos : casos) {
         const Resultado r = ejecutar(tmp, argumentos);
@@ -162,6 +163,72 @@ TEST(TarveloCli, AyudaYVersion)
     const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));
+}
+
+} // namespace
+
+namespace {
+
+std::string contenidoDe(const std::string& ruta)
+{
+    return leerArchivo(ruta);
+}
+
+class CopiaCliTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        origen = tmp.carpeta("origen");
+        tmp.escribir("origen/a.txt", "nuevo");
+        tmp.escribir("origen/sub/b.txt", "bb");
+    }
+
+    CarpetaTemporal tmp;
+    std::string origen;
+};
+
+TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
+{
+    const Resultado r = ejecutar(tmp, {origen, tmp / "copias/hoy"});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.salida, "");
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (Tamaño total 7 bytes).\n");
+    EXPECT_EQ(contenidoDe(tmp / "copias/hoy/a.txt"), "nuevo");
+    EXPECT_EQ(contenidoDe(tmp / "copias/hoy/sub/b.txt"), "bb");
+}
+
+TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
+{
+    tmp.escribir("destino/a.txt", "viejo");
+    Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (Tamaño total 2 bytes).\nOmitidos 1 archivos existentes.\n");
+    EXPECT_EQ(contenidoDe(tmp / "destino/a.txt"), "viejo");
+
+    r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(contenidoDe(tmp / "destino/a.txt"), "nuevo");
+}
+
+TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)
+{
+    tmp.carpeta("destino/a.txt"); // a folder takes the file's place
+    const Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (Tamaño total 2 bytes).\n" + origen + "/a.txt: El destino es una carpeta\n");
+}
+
+TEST_F(CopiaCliTest, UsoIncorrecto)
+{
+    const std::string archivo = tmp.escribir("archivo");
+    for (const auto& argumentos : std::vector<std::vector<std::string>>{
+             {origen, archivo}, {"--reemplazar", "a-veces", origen, tmp / "d"}, {"-0", origen, tmp / "d"},
+             {"--reemplazar", "siempre", origen}}) {
+        const Resultado r = ejecutar(tmp, argumentos);
+        EXPECT_EQ(r.codigo, 2) << r.errores;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+    }
+    EXPECT_EQ(access((tmp / "d").c_str(), F_OK), -1);
 }
 
 } // namespace

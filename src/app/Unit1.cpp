@@ -157,8 +157,7 @@ void TForm1::btnBuscarClick()
     actualizarTamanoTotal();
     actualizarAcciones();
     if (modelo->filas() == 0)
-        plataforma_.mensaje(this, TipoMensaje::informacion,
-                            QStringLiteral("No se encontraron archivos que coincidan con el rango de días indicado."));
+        plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
 }
 
 void TForm1::btnCopiarClick()

@@ -1,48 +1,26 @@
 // tarvelo-cli: the same search as the window, for scripts and scheduled runs.
-#include "busqueda.h"
+#include "busquedaCli.h"
+#include "copiaCli.h"
 #include "opciones.h"
 #include "regionalQt.h"
 #include "resumen.h"
 #include "salidaFilas.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace {
 
-constexpr const char* mensajeSinResultados =
-    "No se encontraron archivos que coincidan con el rango de días indicado.";
-
-int listar(const OpcionesCli& opciones)
+int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
-    SistemaArchivos& sistema = sistemaArchivosPosix();
-    if (!sistema.existeCarpeta(opciones.origen)) {
-        std::fprintf(stderr, "tarvelo-cli: La carpeta de origen no existe o no es una carpeta: %s\n",
-                     opciones.origen.c_str());
-        return 2;
-    }
-    const ConfiguracionRegional regional = configuracionRegionalDe(QLocale::system());
     static char bufer[1 << 16];
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     std::int64_t filas = 0, bytes = 0;
-    const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
-    const ContextoBusqueda contexto{
-        sistema,
-        regional,
-        [indiceTipoFecha] { return indiceTipoFecha; },
-        instanteActual,
-        [&](FilaResultado&& fila) {
-            escribirFila(stdout, fila, opciones.separarConNul);
-            ++filas;
-            std::int64_t tamano = 0;
-            std::from_chars(fila.bytes.data(), fila.bytes.data() + fila.bytes.size(), tamano);
-            bytes += tamano;
-        },
-        [] {},
-    };
-    archivosRevisados = 0;
-    buscarArchivos(contexto, opciones.origen, opciones.dias);
+    buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
+        escribirFila(stdout, fila, opciones.separarConNul);
+        ++filas;
+        bytes += bytesDe(fila);
+    });
     std::fflush(stdout);
 
     if (filas == 0) {
@@ -70,7 +48,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarvelo-cli: %s\n", opciones.error.c_str());
         return 2;
     case OpcionesCli::Accion::listar:
+    case OpcionesCli::Accion::copiar:
         break;
     }
-    return listar(opciones);
+    SistemaArchivos& sistema = sistemaArchivosPosix();
+    if (!sistema.existeCarpeta(opciones.origen)) {
+        std::fprintf(stderr, "tarvelo-cli: La carpeta de origen no existe o no es una carpeta: %s\n",
+                     opciones.origen.c_str());
+        return 2;
+    }
+    const ConfiguracionRegional regional = configuracionRegionalDe(QLocale::system());
+    if (opciones.accion == OpcionesCli::Accion::listar)
+        return listar(opciones, regional);
+    if (sistema.examinar(opciones.destino) && !sistema.existeCarpeta(opciones.destino)) {
+        std::fprintf(stderr, "tarvelo-cli: El destino existe y no es una carpeta: %s\n", opciones.destino.c_str());
+        return 2;
+    }
+    return copiarDesdeLaLinea(opciones, regional);
 }

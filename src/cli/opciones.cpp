@@ -4,12 +4,16 @@
 
 const char* const textoUso =
     "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] ORIGEN\n"
+    "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca] ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
-    "(7 si no se indica).\n"
+    "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
     "\n"
     "  -d, --dias N   antigüedad máxima en días, de 1 a 999999999\n"
     "      --creados  usar la fecha de creación en lugar de la de modificación\n"
     "  -0, --nul      escribir los campos sin escapar y terminar cada fila con NUL\n"
+    "      --reemplazar MODO\n"
+    "                 archivos que ya existen en DESTINO: preguntar (si la entrada es\n"
+    "                 una terminal), siempre, o nunca (sin terminal)\n"
     "  -h, --ayuda    mostrar esta ayuda\n"
     "      --version  mostrar la versión\n"
     "\n"
@@ -68,14 +72,36 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             }
             if (!leerDias(valor, opciones.dias))
                 return conError("El número de días debe ser un número entero de 1 a 999999999: \"" + valor + "\".");
+        } else if (argumento == "--reemplazar" || argumento.starts_with("--reemplazar=")) {
+            std::string valor;
+            if (argumento.starts_with("--reemplazar="))
+                valor = argumento.substr(13);
+            else if (i + 1 < argumentos.size())
+                valor = argumentos[++i];
+            if (valor == "preguntar")
+                opciones.reemplazo = OpcionesCli::Reemplazo::preguntar;
+            else if (valor == "siempre")
+                opciones.reemplazo = OpcionesCli::Reemplazo::siempre;
+            else if (valor == "nunca")
+                opciones.reemplazo = OpcionesCli::Reemplazo::nunca;
+            else
+                return conError("--reemplazar admite preguntar, siempre o nunca: \"" + valor + "\".");
         } else {
             return conError("Opción desconocida: " + argumento + ".");
         }
     }
     if (posicionales.empty())
         return conError("Falta la carpeta de origen.");
-    if (posicionales.size() > 1)
-        return conError("Sobra el argumento: " + posicionales[1] + ".");
+    if (posicionales.size() > 2)
+        return conError("Sobra el argumento: " + posicionales[2] + ".");
     opciones.origen = posicionales[0];
+    if (posicionales.size() == 2) {
+        opciones.accion = OpcionesCli::Accion::copiar;
+        opciones.destino = posicionales[1];
+        if (opciones.separarConNul)
+            return conError("-0 sirve solo para listar, no para copiar.");
+    } else if (opciones.reemplazo) {
+        return conError("--reemplazar sirve solo para copiar: falta la carpeta de destino.");
+    }
     return opciones;
 }

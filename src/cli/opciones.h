@@ -1,15 +1,21 @@
 #pragma once
 // Command-line options of tarvelo-cli.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct OpcionesCli {
-    enum class Accion { listar, ayuda, version, error } accion = Accion::listar;
+    enum class Accion { listar, copiar, ayuda, version, error } accion = Accion::listar;
+    enum class Reemplazo { preguntar, siempre, nunca };
     std::int64_t dias = 7;
     bool soloCreados = false;
     bool separarConNul = false;
     std::string origen;
+    std::string destino; // for Accion::copiar
+    // What to do with a file that exists at the destination; unset: ask
+    // when standard input is a terminal, else keep it.
+    std::optional<Reemplazo> reemplazo;
     std::string error; // the message, for Accion::error
 };
 

@@ -8,3 +8,7 @@ std::string textoCantidadArchivos(std::int64_t cantidad);
 
 // "Tamaño total " followed by the size text of the sum.
 std::string textoTamanoTotal(std::int64_t bytes, const std::string& separadorDecimal);
+
+// What a search that found nothing says.
+inline constexpr const char* mensajeSinResultados =
+    "No se encontraron archivos que coincidan con el rango de días indicado.";
