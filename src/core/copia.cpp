@@ -12,21 +12,29 @@ ResumenCopia copiarArchivos(SistemaArchivos& sistema, const std::vector<std::str
                             const std::string& destino, const AvisosCopia& avisos)
 {
     ResumenCopia resumen;
+    std::string carpetaLista; // the last folder known to exist: files come grouped by folder
     for (std::size_t i = 0; i < rutas.size(); ++i) {
         const std::string& ruta = rutas[i];
         const std::string rutaDeCopia = rutaDestino(ruta, origen, destino, estiloNativo);
         avisos.alEmpezar(i, ruta);
 
-        const auto estadoOrigen = sistema.examinar(ruta);
+        // A file that exists is replaced only when the user says so; the
+        // source itself (destination folder equal to the source) is not asked about.
         const auto estadoDestino = sistema.examinar(rutaDeCopia);
-        const bool mismoArchivo = estadoOrigen && estadoDestino && estadoOrigen->identidad == estadoDestino->identidad;
-        if (!mismoArchivo && estadoDestino && !estadoDestino->esCarpeta && !avisos.reemplazar(rutaDeCopia)) {
-            ++resumen.omitidos;
-            continue;
+        if (estadoDestino && !estadoDestino->esCarpeta) {
+            const auto estadoOrigen = sistema.examinar(ruta);
+            const bool mismoArchivo = estadoOrigen && estadoOrigen->identidad == estadoDestino->identidad;
+            if (!mismoArchivo && !avisos.reemplazar(rutaDeCopia)) {
+                ++resumen.omitidos;
+                continue;
+            }
         }
         const std::string carpeta = carpetaDeRuta(rutaDeCopia, estiloNativo);
-        if (!carpeta.empty() && !sistema.existeCarpeta(carpeta))
-            crearCarpetas(carpeta, sistema, estiloNativo);
+        if (!carpeta.empty() && carpeta != carpetaLista) {
+            if (!sistema.existeCarpeta(carpeta))
+                crearCarpetas(carpeta, sistema, estiloNativo);
+            carpetaLista = carpeta;
+        }
 
         std::int64_t bytes = 0;
         const ResultadoCopia resultado = sistema.copiar(ruta, rutaDeCopia, [&](std::int64_t total, std::int64_t copiados) {

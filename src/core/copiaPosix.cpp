@@ -82,23 +82,30 @@ bool copiarTramo(int entrada, int salida, off_t desde, off_t hasta, std::int64_t
     return true;
 }
 
-// Copies the data of the source, leaving its holes as holes.
-bool copiarContenido(int entrada, int salida, std::int64_t total, const ProgresoCopia& progreso)
+// Copies the data of the source; a sparse source keeps its holes.
+bool copiarContenido(int entrada, int salida, const struct stat& datos, const ProgresoCopia& progreso)
 {
+    const std::int64_t total = datos.st_size;
     bool usarCopyFileRange = true;
     std::vector<char> bufer;
+    if (static_cast<std::int64_t>(datos.st_blocks) * 512 >= total) {
+        if (!copiarTramo(entrada, salida, 0, total, total, usarCopyFileRange, bufer, progreso))
+            return false;
+        progreso(total, total);
+        return true;
+    }
     off_t posicion = 0;
     while (posicion < total) {
-        off_t datos = lseek(entrada, posicion, SEEK_DATA);
-        if (datos < 0) {
+        off_t datosDesde = lseek(entrada, posicion, SEEK_DATA);
+        if (datosDesde < 0) {
             if (errno == ENXIO)
                 break; // only a hole is left
-            datos = posicion; // no hole support: copy everything
+            datosDesde = posicion; // no hole support: copy everything
         }
-        off_t hueco = lseek(entrada, datos, SEEK_HOLE);
+        off_t hueco = lseek(entrada, datosDesde, SEEK_HOLE);
         if (hueco < 0)
             hueco = total;
-        if (!copiarTramo(entrada, salida, datos, std::min<off_t>(hueco, total), total, usarCopyFileRange, bufer,
+        if (!copiarTramo(entrada, salida, datosDesde, std::min<off_t>(hueco, total), total, usarCopyFileRange, bufer,
                          progreso))
             return false;
         posicion = hueco;
@@ -107,6 +114,29 @@ bool copiarContenido(int entrada, int salida, std::int64_t total, const Progreso
         return false;
     progreso(total, total);
     return true;
+}
+
+// The process's file-creation mask, read once.
+mode_t mascaraDeCreacion()
+{
+    static const mode_t mascara = [] {
+        const mode_t actual = umask(0);
+        umask(actual);
+        return actual;
+    }();
+    return mascara;
+}
+
+// An unnamed file in the folder, linked under its name only when complete.
+int archivoSinNombre(const std::string& carpeta, mode_t modo)
+{
+    return open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+}
+
+bool darNombre(int descriptor, const std::string& destino)
+{
+    const std::string propio = "/proc/self/fd/" + std::to_string(descriptor);
+    return linkat(AT_FDCWD, propio.c_str(), AT_FDCWD, destino.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 } // namespace
@@ -127,6 +157,7 @@ std::string motivoDeError(int numero, FaseCopia fase)
     case ENAMETOOLONG: return "La ruta es demasiado larga";
     case EIO: return "Error de lectura o escritura en el disco";
     case ELOOP: return "Demasiados enlaces en la ruta";
+    case EEXIST: return "Apareció otro archivo con ese nombre durante la copia";
     default: return "Error del sistema número " + std::to_string(numero);
     }
 }
@@ -151,24 +182,40 @@ ResultadoCopia copiarArchivoPosix(const std::string& origen, const std::string& 
         return {false, "El destino es una carpeta"};
 
     const std::string carpeta = carpetaDeRuta(destino, EstiloRuta::posix);
-    std::string temporal = (carpeta.empty() ? std::string(".") : carpeta) + "/.tarvelo-XXXXXX";
-    Descriptor salida(mkostemp(temporal.data(), O_CLOEXEC));
-    if (salida.numero() < 0)
-        return fallo(errno, FaseCopia::destino);
+    const std::string carpetaReal = carpeta.empty() ? std::string(".") : carpeta;
+    const mode_t modo = datos.st_mode & 07777;
+    // A new file is written unnamed and linked when complete; a file that is
+    // replaced gets a temporary name and is renamed over the old one.
+    std::string temporal;
+    int numeroSalida = existia ? -1 : archivoSinNombre(carpetaReal, modo);
+    if (numeroSalida < 0) {
+        temporal = carpetaReal + "/.tarvelo-XXXXXX";
+        numeroSalida = mkostemp(temporal.data(), O_CLOEXEC);
+        if (numeroSalida < 0)
+            return fallo(errno, FaseCopia::destino);
+    }
+    Descriptor salida(numeroSalida);
 
     const auto abandonar = [&](int numero) {
-        unlink(temporal.c_str());
+        if (!temporal.empty())
+            unlink(temporal.c_str());
         return fallo(numero, FaseCopia::destino);
     };
-    if (!copiarContenido(entrada.numero(), salida.numero(), datos.st_size, progreso))
+    if (!copiarContenido(entrada.numero(), salida.numero(), datos, progreso))
         return abandonar(errno);
     const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
-    if (fchmod(salida.numero(), datos.st_mode & 07777) != 0 || futimens(salida.numero(), tiempos) != 0)
+    const bool modoCompleto = temporal.empty() && (modo & mascaraDeCreacion()) == 0;
+    if ((!modoCompleto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
         return abandonar(errno);
+    if (temporal.empty()) {
+        if (!darNombre(salida.numero(), destino))
+            return abandonar(errno);
+        if (!salida.cerrar())
+            return fallo(errno, FaseCopia::destino);
+        return {};
+    }
     // Replacing a file: its new contents reach the disk before the name does.
-    if (existia && fsync(salida.numero()) != 0)
-        return abandonar(errno);
-    if (!salida.cerrar())
+    if (fsync(salida.numero()) != 0 || !salida.cerrar())
         return abandonar(errno);
     if (rename(temporal.c_str(), destino.c_str()) != 0)
         return abandonar(errno);
