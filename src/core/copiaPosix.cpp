@@ -128,9 +128,11 @@ mode_t mascaraDeCreacion()
 }
 
 // An unnamed file in the folder, linked under its name only when complete.
+// -1 where the file system or a missing /proc (needed to link it) does not allow it.
 int archivoSinNombre(const std::string& carpeta, mode_t modo)
 {
-    return open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
+    static const bool hayProc = access("/proc/self/fd", F_OK) == 0;
+    return hayProc ? open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1;
 }
 
 bool darNombre(int descriptor, const std::string& destino)
