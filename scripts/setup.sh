@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev desktop-file-utils)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || faltan+=("$p")

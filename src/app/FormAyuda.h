@@ -1,8 +1,21 @@
 #pragma once
-// The help window, shown modally from the main menu.
-#include <QDialog>
+// The help window: a title band and the usage text, shown modally from the
+// main menu. Its text can be edited; the edit lasts until the program ends.
+#include "ventanaSecundaria.h"
 
-class TFrmAyuda final : public QDialog {
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class TFrmAyuda final : public VentanaSecundaria {
 public:
     explicit TFrmAyuda(QWidget* dueno);
+
+    QWidget* Shape1;
+    QLabel *Label8, *Label7, *Image1;
+    QPushButton* BitBtn1;
+    QPlainTextEdit* Memo1;
 };
+
+// The usage text, line by line.
+extern const char* const textoDeAyuda;

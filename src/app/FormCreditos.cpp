@@ -1,6 +1,137 @@
 #include "FormCreditos.h"
 
-TFormAcerca::TFormAcerca(QWidget* dueno) : QDialog(dueno)
+#include "datosDelAutor.h"
+#include "enlaces.h"
+#include "plataforma.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cstdint>
+
+const char* const textoAcercaDe =
+    "Este programa es totalmente gratis! sin \n"
+    "spyware, malware, ni banners.\n"
+    "Si tienes algún comentario, sugerencia o\n"
+    "encontraste alguna falla envía un mail a la \n"
+    "dirección que figura en esta ventana.\n"
+    "Está totalmente prohibido vender este programa.\n"
+    "El autor se excluye de toda responsabilidad por \n"
+    "cualquier posible daño que puedan sufrir los \n"
+    "equipos informáticos del usuario, incluyendo \n"
+    "daños debidos a un uso del programa como \n"
+    "incompatibilidades con otras aplicaciones. \n"
+    "¡Que lo disfrutes!";
+
+namespace {
+
+QFrame* panelElevado(QWidget* padre, QRect rectangulo)
 {
-    setWindowTitle(QStringLiteral("Acerca de Tarvelo 1.0"));
+    auto* panel = new QFrame(padre);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(rectangulo);
+    return panel;
+}
+
+QLabel* enlace(QWidget* padre, const char* texto, QPoint lugar)
+{
+    QFont fuente = padre->font();
+    fuente.setUnderline(true);
+    QLabel* etiqueta = etiquetaEn(padre, QString::fromUtf8(texto), lugar, fuente);
+    QPalette paleta = etiqueta->palette();
+    paleta.setColor(QPalette::WindowText, Qt::blue);
+    etiqueta->setPalette(paleta);
+    etiqueta->setCursor(Qt::PointingHandCursor);
+    return etiqueta;
+}
+
+} // namespace
+
+QImage imagenOculta(QSize tamano)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    for (int y = 0; y < tamano.height(); ++y) {
+        auto* fila = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+        for (int x = 0; x < tamano.width(); ++x) {
+            const std::uint32_t color = static_cast<std::uint32_t>(x) * static_cast<std::uint32_t>(x)
+                                        * static_cast<std::uint32_t>(y);
+            fila[x] = qRgb(static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                           static_cast<int>(color >> 16 & 0xFF));
+        }
+    }
+    return imagen;
+}
+
+TFormAcerca::TFormAcerca(QWidget* dueno, ServiciosPlataforma& plataforma)
+    : VentanaSecundaria(dueno, QStringLiteral("Acerca de Tarvelo 1.0"), {314, 215}), plataforma_(plataforma)
+{
+    BitBtn1 = crearBotonAceptar(QStringLiteral("Cerrar ventana"), {168, 184, 137, 25});
+    BitBtn1->setFont(fuenteDe(font(), {}, 8, true));
+    Panel1 = panelElevado(this, {8, 8, 297, 169});
+    Label1 = etiquetaEn(Panel1, QStringLiteral("Desarrollado en Argentina por:"), {96, 16}, fuenteDe(font(), {}, 8, true));
+    Label2 = etiquetaEn(Panel1, QString::fromUtf8(nombreDelAutor), {112, 32}, fuenteDe(font(), {}, 14, true));
+    QPalette azulMarino = Label2->palette();
+    azulMarino.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label2->setPalette(azulMarino);
+    Label3 = enlace(Panel1, correoDelAutor, {120, 53});
+    Label3->setToolTip(QStringLiteral("Enviar un mail..."));
+    Label4 = enlace(Panel1, webDelAutor, {121, 73});
+    Panel2 = panelElevado(Panel1, {16, 16, 70, 70});
+    Image1 = new QLabel(Panel2);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/tarvelo-32.png")));
+    Image1->setGeometry(19, 19, 32, 32);
+    Memo1 = cajaDeTexto(Panel1, QString::fromUtf8(textoAcercaDe), {16, 96, 265, 57}, true);
+    QPalette fondo = Memo1->palette();
+    fondo.setColor(QPalette::Base, palette().color(QPalette::Button));
+    Memo1->setPalette(fondo);
+    for (QObject* control : {static_cast<QObject*>(Label3), static_cast<QObject*>(Label4), static_cast<QObject*>(Image1)})
+        control->installEventFilter(this);
+}
+
+void TFormAcerca::Label3Click()
+{
+    plataforma_.abrir(urlDeCorreo());
+}
+
+void TFormAcerca::Label4Click()
+{
+    plataforma_.abrir(urlDeLaWeb());
+}
+
+void TFormAcerca::Image1DblClick()
+{
+    // The pattern covers the whole screen for a moment, then the desktop
+    // repaints as the window closes.
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    QLabel cuadro(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    cuadro.setGeometry(pantalla->geometry());
+    cuadro.setPixmap(QPixmap::fromImage(imagenOculta(pantalla->size())));
+    cuadro.show();
+    cuadro.repaint();
+    QApplication::processEvents();
+    cuadro.close();
+    plataforma_.mensaje(this, TipoMensaje::advertencia,
+                        QStringLiteral("¡¡¡ Felicitaciones !!! Descubriste un código oculto :-P !!!"),
+                        QStringLiteral("Easter Egg"));
+}
+
+bool TFormAcerca::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        if (objeto == Label3)
+            Label3Click();
+        else if (objeto == Label4)
+            Label4Click();
+    } else if (evento->type() == QEvent::MouseButtonDblClick && objeto == Image1) {
+        Image1DblClick();
+        return true;
+    }
+    return VentanaSecundaria::eventFilter(objeto, evento);
 }

@@ -5,6 +5,7 @@
 #include "campoCarpeta.h"
 #include "cederConLimite.h"
 #include "copia.h"
+#include "enlaces.h"
 #include "modeloResultados.h"
 #include "resumen.h"
 #include "rutas.h"
@@ -327,6 +328,16 @@ void TForm1::AcercadeTarvelo1Click()
 {
     if (FormAcerca != nullptr)
         FormAcerca->exec();
+}
+
+void TForm1::MegustaesteprogramaDonar1Click()
+{
+    plataforma_.abrir(urlDeDonacion());
+}
+
+void TForm1::Msprogramas1Click()
+{
+    plataforma_.abrir(urlDeMasProgramas());
 }
 
 void TForm1::closeEvent(QCloseEvent* evento)

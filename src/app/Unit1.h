@@ -82,6 +82,8 @@ public:
     void Salir1Click();
     void Ayudarpida1Click();
     void AcercadeTarvelo1Click();
+    void MegustaesteprogramaDonar1Click();
+    void Msprogramas1Click();
 
     // Status texts and command states from the list.
     void actualizarTamanoTotal();

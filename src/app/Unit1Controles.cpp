@@ -4,6 +4,7 @@
 
 #include "anclas.h"
 #include "cajaDias.h"
+#include "datosDelAutor.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 
@@ -89,7 +90,7 @@ QToolButton* botonCarpeta(QWidget* padre)
 
 void TForm1::crearControles()
 {
-    setWindowTitle(QStringLiteral("Tarvelo - Por tarvelo.example"));
+    setWindowTitle(QStringLiteral("Tarvelo - Por ") + QString::fromUtf8(webDelAutor));
     setFont(fuente(QApplication::font(), 8, false));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -261,6 +262,8 @@ void TForm1::conectarEventos()
     connect(TimerProgreso, &QTimer::timeout, this, &TForm1::TimerProgresoTimer);
     connect(Ayudarpida1, &QAction::triggered, this, &TForm1::Ayudarpida1Click);
     connect(AcercadeTarvelo1, &QAction::triggered, this, &TForm1::AcercadeTarvelo1Click);
+    connect(MegustaesteprogramaDonar1, &QAction::triggered, this, &TForm1::MegustaesteprogramaDonar1Click);
+    connect(Msprogramas1, &QAction::triggered, this, &TForm1::Msprogramas1Click);
 
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm1::ListView1ColumnClick);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm1::ListView1Change);

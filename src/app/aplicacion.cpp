@@ -2,6 +2,7 @@
 
 #include "plataforma.h"
 
+#include <QIcon>
 #include <QProxyStyle>
 
 #include <exception>
@@ -28,6 +29,7 @@ AplicacionTarvelo::AplicacionTarvelo(int& argc, char** argv, ServiciosPlataforma
     setApplicationName(QStringLiteral("Tarvelo"));
     setApplicationDisplayName(QStringLiteral("Tarvelo"));
     setStyle(new EstiloTarvelo);
+    setWindowIcon(QIcon(QStringLiteral(":/tarvelo-48.png")));
 }
 
 bool AplicacionTarvelo::notify(QObject* receptor, QEvent* evento)

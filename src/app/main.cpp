@@ -36,7 +36,7 @@ int main(int argc, char** argv)
 
     TForm1 Form1(plataforma, argumento);
     TFrmAyuda FrmAyuda(&Form1);
-    TFormAcerca FormAcerca(&Form1);
+    TFormAcerca FormAcerca(&Form1, plataforma);
     Form1.FrmAyuda = &FrmAyuda;
     Form1.FormAcerca = &FormAcerca;
     Form1.show();
