@@ -26,6 +26,8 @@ public:
 AplicacionTarvelo::AplicacionTarvelo(int& argc, char** argv, ServiciosPlataforma& plataforma)
     : QApplication(argc, argv), plataforma_(plataforma)
 {
+    // The pictures live in this library; a static library needs them named.
+    Q_INIT_RESOURCE(recursos);
     setApplicationName(QStringLiteral("Tarvelo"));
     setApplicationDisplayName(QStringLiteral("Tarvelo"));
     setStyle(new EstiloTarvelo);
