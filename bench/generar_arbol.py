@@ -3,7 +3,7 @@
 
 generar_arbol.py CARPETA ARCHIVOS [--recientes FRACCION] [--tamano-maximo BYTES] [--semilla N]
 
-ARCHIVOS files spread over folders three to five levels deep, about 20 files
+ARCHIVOS files spread over folders up to six levels deep, about 20 files
 and 6 subfolders a folder. Sizes run from 0 to --tamano-maximo bytes (small
 files are most common); with --disperso the files are sparse, so large trees
 take no disk. Modification times spread over the last year; a share of
@@ -33,10 +33,10 @@ def main():
     os.makedirs(a.carpeta, exist_ok=True)
     # Folders first, breadth first, until there is room for every file.
     i = 0
-    while len(carpetas) * 20 < a.archivos:
+    while len(carpetas) * 20 < a.archivos and i < len(carpetas):
         padre = carpetas[i]
         profundidad = padre[len(a.carpeta):].count(os.sep)
-        if profundidad < 5:
+        if profundidad < 6:
             for j in range(6):
                 hija = os.path.join(padre, f"carpeta-{j:02d}")
                 os.makedirs(hija, exist_ok=True)

@@ -1,20 +1,43 @@
-// Fills the result list's model with a million generated rows (60-byte
-// paths) and sorts it by each column, printing each sort's time. Run under
-// /usr/bin/time -v to read the peak resident size.
+// Fills the main window's result list, shown offscreen, with a million
+// generated rows (60-byte paths) and sorts it by each column with a header
+// click, printing each sort's time. Run under /usr/bin/time -v to read the
+// window program's peak resident size.
+#include "Unit1.h"
+#include "aplicacion.h"
 #include "modeloResultados.h"
 #include "regionales.h"
 #include "tamano.h"
 #include "textoFecha.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+
+namespace {
+
+class PlataformaDeMedida final : public ServiciosPlataforma {
+public:
+    Respuesta mensaje(QWidget*, TipoMensaje, const QString&, const QString&) override { return Respuesta::si; }
+    std::optional<std::string> elegirCarpeta(QWidget*, const std::string&, bool) override { return std::nullopt; }
+    void abrir(const QUrl&) override {}
+    ConfiguracionRegional regional() override { return regionalEspanolArgentina(); }
+    void ceder() override { QCoreApplication::processEvents(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::size_t filas = argc > 1 ? std::stoul(argv[1]) : 1000000;
     const ConfiguracionRegional regional = regionalEspanolArgentina();
-    ModeloResultados modelo;
+    PlataformaDeMedida plataforma;
+    AplicacionTarvelo aplicacion(argc, argv, plataforma);
+    TForm1 ventana(plataforma, std::nullopt);
+    ventana.show();
+    ModeloResultados& modelo = *ventana.modelo;
     std::mt19937_64 azar(42);
     const FechaHora base = *fechaHoraDeCampos({2026, 12, 16, 0, 0, 0, 0});
     for (std::size_t i = 0; i < filas; ++i) {
@@ -26,14 +49,17 @@ int main(int argc, char** argv)
         const FechaHora creado{modificado.milisegundos - static_cast<std::int64_t>(azar() % (30LL * milisegundosPorDia))};
         modelo.agregar({ruta, formatearTamano(bytes, ","), textoFechaHora(modificado, regional),
                         textoFechaHora(creado, regional), std::to_string(bytes)});
-        if (i % 4096 == 0)
+        if (i % 4096 == 0) {
             modelo.publicar();
+            QCoreApplication::processEvents();
+        }
     }
     modelo.publicar();
     const char* nombres[] = {"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
     for (int columna = 0; columna < 5; ++columna) {
         const auto inicio = std::chrono::steady_clock::now();
-        modelo.ordenar(columna, regional, 2026);
+        ventana.ListView1ColumnClick(columna);
+        QCoreApplication::processEvents();
         const std::chrono::duration<double> duracion = std::chrono::steady_clock::now() - inicio;
         std::printf("ordenar %zu filas por %s: %.3f s\n", filas, nombres[columna], duracion.count());
     }

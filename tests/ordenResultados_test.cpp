@@ -55,6 +55,12 @@ TEST(OrdenResultados, PorFechaElDiaMasRecientePrimeroMismoDiaIgual)
 TEST(OrdenResultados, ComparacionDeRutasPorBytes)
 {
     const auto clave = [](const char* texto) { return claveDe(columnaArchivo, texto, regionalEspanolArgentina(), 2026); };
+    // The same with most of the path shared: the text decides past the key.
+    const auto claveDesde = [](const char* texto) {
+        return claveDe(columnaArchivo, texto, regionalEspanolArgentina(), 2026, 3);
+    };
+    EXPECT_LT(compararFilas(columnaArchivo, claveDesde("/d/abcdefghij1"), claveDesde("/d/ABCDEFGHIJ2")), 0);
+    EXPECT_EQ(compararFilas(columnaArchivo, claveDesde("/d/abcdefghijk"), claveDesde("/d/ABCDEFGHIJK")), 0);
     EXPECT_LT(compararFilas(columnaArchivo, clave("C:\\ab"), clave("C:\\a\\b")), 0);
     EXPECT_EQ(compararFilas(columnaArchivo, clave("/D/ABC"), clave("/d/abc")), 0);
     EXPECT_LT(compararFilas(columnaArchivo, clave("/d/ab"), clave("/d/abc")), 0);

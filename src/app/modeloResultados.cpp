@@ -11,6 +11,8 @@ constexpr int columnas = 5;
 
 const char* const titulos[columnas] = {"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
 
+constexpr std::size_t tamanoDeBloque = 1 << 20;
+
 // Above this many separate blocks of removed rows, one reset is cheaper than
 // telling the views about each block.
 constexpr std::size_t bloquesMaximosDeQuita = 64;
@@ -53,7 +55,7 @@ std::string_view ModeloResultados::texto(std::size_t fila, int columna) const
 {
     const FilaCompacta& compacta = filas_[fila];
     const std::uint32_t inicio = columna == 0 ? 0 : compacta.fin[columna - 1];
-    return {compacta.textos.get() + inicio, compacta.fin[columna] - inicio};
+    return {compacta.textos + inicio, compacta.fin[columna] - inicio};
 }
 
 FilaResultado ModeloResultados::fila(std::size_t numero) const
@@ -62,18 +64,35 @@ FilaResultado ModeloResultados::fila(std::size_t numero) const
     return {celda(0), celda(1), celda(2), celda(3), celda(4)};
 }
 
+char* ModeloResultados::reservar(std::size_t bytes)
+{
+    if (bytes > libreEnBloque_) {
+        const std::size_t tamano = std::max(bytes, tamanoDeBloque);
+        bloques_.push_back(std::make_unique_for_overwrite<char[]>(tamano));
+        libre_ = bloques_.back().get();
+        libreEnBloque_ = tamano;
+    }
+    char* lugar = libre_;
+    libre_ += bytes;
+    libreEnBloque_ -= bytes;
+    return lugar;
+}
+
 ModeloResultados::FilaCompacta ModeloResultados::compactar(const FilaResultado& fila)
 {
     const std::string* textos[columnas] = {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes};
-    FilaCompacta compacta;
+    FilaCompacta compacta{};
     std::size_t total = 0;
     for (int i = 0; i < columnas; ++i) {
         total += textos[i]->size();
         compacta.fin[i] = static_cast<std::uint32_t>(total);
     }
-    compacta.textos = std::make_unique_for_overwrite<char[]>(total);
-    for (int i = 0; i < columnas; ++i)
-        std::memcpy(compacta.textos.get() + (i == 0 ? 0 : compacta.fin[i - 1]), textos[i]->data(), textos[i]->size());
+    char* lugar = reservar(total);
+    compacta.textos = lugar;
+    for (const std::string* texto : textos) {
+        std::memcpy(lugar, texto->data(), texto->size());
+        lugar += texto->size();
+    }
     return compacta;
 }
 
@@ -99,6 +118,9 @@ void ModeloResultados::vaciar()
     beginResetModel();
     filas_.clear();
     filas_.shrink_to_fit();
+    bloques_.clear();
+    libre_ = nullptr;
+    libreEnBloque_ = 0;
     endResetModel();
 }
 
@@ -138,14 +160,24 @@ void ModeloResultados::ordenar(int columna, const ConfiguracionRegional& regiona
         filas_.size(), columna, [this](std::size_t fila, int col) { return texto(fila, col); }, regional, anioActual);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Rows move into their new places cycle by cycle, without a second list.
     std::vector<int> nuevaPosicion(filas_.size());
-    std::vector<FilaCompacta> ordenadas;
-    ordenadas.reserve(filas_.size());
-    for (std::size_t i = 0; i < orden.size(); ++i) {
+    for (std::size_t i = 0; i < orden.size(); ++i)
         nuevaPosicion[orden[i]] = static_cast<int>(i);
-        ordenadas.push_back(std::move(filas_[orden[i]]));
+    std::vector<bool> colocada(filas_.size());
+    for (std::size_t inicio = 0; inicio < filas_.size(); ++inicio) {
+        if (colocada[inicio])
+            continue;
+        const FilaCompacta primera = filas_[inicio];
+        std::size_t destino = inicio;
+        for (std::size_t origen = orden[destino]; origen != inicio; origen = orden[destino]) {
+            filas_[destino] = filas_[origen];
+            colocada[destino] = true;
+            destino = origen;
+        }
+        filas_[destino] = primera;
+        colocada[destino] = true;
     }
-    filas_ = std::move(ordenadas);
 
     const QModelIndexList anteriores = persistentIndexList();
     QModelIndexList nuevos;

@@ -1,6 +1,8 @@
 #pragma once
-// The rows of the result list, held compactly (one buffer of five texts per
-// row) so that a million rows stay small, behind a Qt table model.
+// The rows of the result list, held compactly so that a million rows stay
+// small: each row's five texts lie one after the other in large shared
+// blocks, behind a Qt table model. Removed rows free their room when the list
+// is emptied.
 #include "busqueda.h"
 #include "configuracionRegional.h"
 
@@ -37,12 +39,16 @@ public:
 
 private:
     struct FilaCompacta {
-        std::unique_ptr<char[]> textos; // the five texts, one after the other
-        std::uint32_t fin[5];           // end of each text in the buffer
+        const char* textos;   // the five texts, one after the other
+        std::uint32_t fin[5]; // end of each text
     };
 
-    static FilaCompacta compactar(const FilaResultado& fila);
+    FilaCompacta compactar(const FilaResultado& fila);
+    char* reservar(std::size_t bytes);
 
     std::vector<FilaCompacta> filas_;
     std::vector<FilaCompacta> pendientes_;
+    std::vector<std::unique_ptr<char[]>> bloques_;
+    char* libre_ = nullptr; // the free end of the last block
+    std::size_t libreEnBloque_ = 0;
 };

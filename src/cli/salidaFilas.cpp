@@ -1,29 +1,38 @@
 #include "salidaFilas.h"
 
-#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
-bool necesitaEscape(char c)
-{
-    return c == '\\' || c == '\t' || c == '\n' || c == '\r';
-}
+// The letter after the backslash for the bytes that are escaped; 0 for the rest.
+constexpr std::array<char, 256> letrasDeEscape = [] {
+    std::array<char, 256> letras{};
+    letras['\\'] = '\\';
+    letras['\t'] = 't';
+    letras['\n'] = 'n';
+    letras['\r'] = 'r';
+    return letras;
+}();
 
 void agregarEscapado(std::string& texto, const std::string& campo)
 {
-    if (std::none_of(campo.begin(), campo.end(), necesitaEscape)) {
+    // Most fields need nothing escaped; the C library finds that fastest.
+    if (std::strcspn(campo.c_str(), "\\\t\n\r") == campo.size()) {
         texto += campo;
         return;
     }
-    for (const char c : campo) {
-        switch (c) {
-        case '\\': texto += "\\\\"; break;
-        case '\t': texto += "\\t"; break;
-        case '\n': texto += "\\n"; break;
-        case '\r': texto += "\\r"; break;
-        default: texto += c;
-        }
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < campo.size(); ++i) {
+        const char letra = letrasDeEscape[static_cast<unsigned char>(campo[i])];
+        if (letra == 0)
+            continue;
+        texto.append(campo, inicio, i - inicio);
+        texto += '\\';
+        texto += letra;
+        inicio = i + 1;
     }
+    texto.append(campo, inicio);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <numeric>
+#include <limits>
 
 namespace {
 
@@ -26,47 +26,25 @@ int compararRutas(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-int descendente(std::int64_t a, std::int64_t b)
+// Eight bytes of a path from a position, a-z folded, as a number that orders
+// as the bytes do (a path that ends early is padded with zeros, which sort
+// first, as the shorter path does).
+std::uint64_t ochoBytesPlegados(std::string_view texto, std::size_t desde)
 {
-    return b < a ? -1 : (b > a ? 1 : 0);
+    std::uint64_t numero = 0;
+    for (std::size_t i = desde; i < desde + 8; ++i)
+        numero = numero << 8 | (i < texto.size() ? mayuscula(static_cast<unsigned char>(texto[i])) : 0u);
+    return numero;
 }
 
-} // namespace
+constexpr std::uint64_t sinLeer = std::numeric_limits<std::uint64_t>::max();
 
-int columnaLeidaPara(int columna)
+// Larger numbers first, and every read number before sinLeer.
+std::uint64_t ordenDescendente(std::int64_t numero)
 {
-    return columna == columnaTamano ? columnaBytes : columna;
+    const std::uint64_t creciente = static_cast<std::uint64_t>(numero) ^ (std::uint64_t{1} << 63);
+    return std::min(~creciente, sinLeer - 1);
 }
-
-ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegional& regional, int anioActual)
-{
-    ClaveOrden clave;
-    clave.texto = texto;
-    if (columna == columnaTamano || columna == columnaBytes) {
-        const char* fin = texto.data() + texto.size();
-        const auto [resto, error] = std::from_chars(texto.data(), fin, clave.numero);
-        clave.leida = error == std::errc() && resto == fin;
-    } else if (columna == columnaModificado || columna == columnaCreado) {
-        const auto fecha = leerFechaHora(texto, regional, anioActual);
-        clave.leida = fecha.has_value();
-        if (fecha)
-            clave.numero = diaDe(*fecha);
-    }
-    return clave;
-}
-
-int compararFilas(int columna, const ClaveOrden& item1, const ClaveOrden& item2)
-{
-    if (columna == columnaArchivo)
-        return compararRutas(item1.texto, item2.texto);
-    if (item1.leida != item2.leida)
-        return item1.leida ? -1 : 1;
-    if (!item1.leida)
-        return 0;
-    return descendente(item1.numero, item2.numero);
-}
-
-namespace {
 
 // Length of the start shared by the texts of all rows in a column.
 std::size_t prefijoComun(std::size_t filas, int columna, const std::function<std::string_view(std::size_t, int)>& celda)
@@ -85,18 +63,34 @@ std::size_t prefijoComun(std::size_t filas, int columna, const std::function<std
     return largo;
 }
 
-// Eight bytes of a path from a position, a-z folded, as a number that orders
-// as the bytes do (a path that ends early is padded with zeros, which sort
-// first, as the shorter path does).
-std::uint64_t ochoBytesPlegados(std::string_view texto, std::size_t desde)
+} // namespace
+
+int columnaLeidaPara(int columna)
 {
-    std::uint64_t numero = 0;
-    for (std::size_t i = desde; i < desde + 8; ++i)
-        numero = numero << 8 | (i < texto.size() ? mayuscula(static_cast<unsigned char>(texto[i])) : 0u);
-    return numero;
+    return columna == columnaTamano ? columnaBytes : columna;
 }
 
-} // namespace
+ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegional& regional, int anioActual,
+                   std::size_t desde)
+{
+    if (columna == columnaArchivo)
+        return {ochoBytesPlegados(texto, desde), texto};
+    if (columna == columnaTamano || columna == columnaBytes) {
+        std::int64_t bytes = 0;
+        const char* fin = texto.data() + texto.size();
+        const auto [resto, error] = std::from_chars(texto.data(), fin, bytes);
+        return {error == std::errc() && resto == fin ? ordenDescendente(bytes) : sinLeer, {}};
+    }
+    const auto fecha = leerFechaHora(texto, regional, anioActual);
+    return {fecha ? ordenDescendente(diaDe(*fecha)) : sinLeer, {}};
+}
+
+int compararFilas(int columna, const ClaveOrden& item1, const ClaveOrden& item2)
+{
+    if (item1.orden != item2.orden)
+        return item1.orden < item2.orden ? -1 : 1;
+    return columna == columnaArchivo ? compararRutas(item1.texto, item2.texto) : 0;
+}
 
 std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna,
                                            const std::function<std::string_view(std::size_t, int)>& celda,
@@ -104,20 +98,16 @@ std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna,
 {
     struct Elemento {
         ClaveOrden clave;
-        std::uint64_t prefijo; // for paths: where most comparisons end
         std::uint32_t fila;
     };
-    const bool porRuta = columna == columnaArchivo;
-    const std::size_t comun = porRuta ? prefijoComun(filas, columna, celda) : 0;
+    const int leida = columnaLeidaPara(columna);
+    const std::size_t comun = columna == columnaArchivo ? prefijoComun(filas, leida, celda) : 0;
     std::vector<Elemento> elementos;
     elementos.reserve(filas);
-    for (std::size_t fila = 0; fila < filas; ++fila) {
-        const ClaveOrden clave = claveDe(columna, celda(fila, columnaLeidaPara(columna)), regional, anioActual);
-        elementos.push_back({clave, porRuta ? ochoBytesPlegados(clave.texto, comun) : 0, static_cast<std::uint32_t>(fila)});
-    }
+    for (std::size_t fila = 0; fila < filas; ++fila)
+        elementos.push_back({claveDe(columna, celda(fila, leida), regional, anioActual, comun),
+                             static_cast<std::uint32_t>(fila)});
     std::stable_sort(elementos.begin(), elementos.end(), [columna](const Elemento& a, const Elemento& b) {
-        if (a.prefijo != b.prefijo)
-            return a.prefijo < b.prefijo;
         return compararFilas(columna, a.clave, b.clave) < 0;
     });
     std::vector<std::uint32_t> orden;

@@ -10,18 +10,21 @@
 
 enum ColumnaResultado { columnaArchivo = 0, columnaTamano, columnaModificado, columnaCreado, columnaBytes };
 
-// What the comparison of one column looks at in a row.
+// What the comparison of one column looks at in a row: a number that orders
+// as the rule does, and for paths the text for what the number leaves equal.
 struct ClaveOrden {
-    std::string_view texto; // the path, for the first column
-    std::int64_t numero = 0; // byte count, or whole day of the date
-    bool leida = true;       // false when the text did not read
+    std::uint64_t orden = 0;
+    std::string_view texto;
 };
 
 // The column whose text the sort by a column reads: the size column sorts by
 // the exact byte count.
 int columnaLeidaPara(int columna);
 
-ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegional& regional, int anioActual);
+// The key of a cell. For paths, desde is the length of the start that all
+// rows share (0 will always do).
+ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegional& regional, int anioActual,
+                   std::size_t desde = 0);
 
 // The comparison of two rows by a column: negative puts the first one first.
 // Paths ascend comparing bytes with a-z folded to capitals; sizes and byte

@@ -69,13 +69,12 @@ void agregarNumero(std::string& texto, int valor, int digitos)
     char cifras[12];
     int largo = 0;
     do {
-        cifras[largo++] = static_cast<char>('0' + valor % 10);
+        cifras[sizeof cifras - 1 - largo++] = static_cast<char>('0' + valor % 10);
         valor /= 10;
     } while (valor > 0);
-    for (int i = largo; i < digitos; ++i)
-        texto += '0';
-    while (largo > 0)
-        texto += cifras[--largo];
+    while (largo < digitos)
+        cifras[sizeof cifras - 1 - largo++] = '0';
+    texto.append(cifras + sizeof cifras - largo, static_cast<std::size_t>(largo));
 }
 
 char minuscula(char c)
@@ -266,6 +265,7 @@ std::string textoFechaHora(FechaHora fecha, const ConfiguracionRegional& regiona
 {
     const CamposFecha c = camposDe(fecha);
     std::string texto;
+    texto.reserve(32);
     for (const ElementoPatron& elemento : elementosDe(regional.patronFechaCorta)) {
         switch (elemento.tipo) {
         case ElementoPatron::dia:
