@@ -59,7 +59,7 @@ public:
     QDialog* FormAcerca = nullptr;
 
     // The least time between two yields of a search (tests make it zero).
-    std::chrono::steady_clock::duration intervaloCeder = std::chrono::milliseconds(2);
+    std::chrono::steady_clock::duration intervaloCeder = std::chrono::milliseconds(5);
     // The longest time the window waited between two yields of the last
     // search, for measuring.
     std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
