@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Every performance comparison in one run, pair by pair: medians of several
+# runs after a warm-up, page cache warm. Builds the trees it needs once.
+# Usage: bench/medir_todo.sh [CARPETA_DE_ARBOLES] [VECES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source bench/comun.sh
+arboles=${1:-${TMPDIR:-/tmp}/tarvelo-bench}
+veces=${2:-5}
+cli=$(pwd)/build/tarvelo-cli
+mkdir -p "$arboles"
+
+# 200,000 sparse files, 10% within the last 30 days; 20,000 small real
+# files; four files of 256 MiB.
+[ -d "$arboles/arbol200k" ] || python3 bench/generar_arbol.py "$arboles/arbol200k" 200000 --disperso --tamano-maximo 4194304
+[ -d "$arboles/chicos20k" ] || python3 bench/generar_arbol.py "$arboles/chicos20k" 20000 --tamano-maximo 16384 --recientes 1
+if [ ! -d "$arboles/grandes" ]; then
+  mkdir -p "$arboles/grandes"
+  for i in 1 2 3 4; do head -c 268435456 /dev/urandom > "$arboles/grandes/g$i.bin"; done
+fi
+arbol=$arboles/arbol200k
+
+echo "== $(date -u +%F) en $(nproc) núcleos, $(uname -r)"
+par "listar 200k, 10% recientes" "$veces" : "$cli" -d 30 "$arbol" -- \
+  find -L "$arbol" ! -type d -mtime -31 -printf '%p\t%s\t%t\n'
+par "listar 200k, todos" "$veces" : "$cli" -d 999999999 "$arbol" -- \
+  find -L "$arbol" ! -type d -printf '%p\t%s\t%t\n'
+
+# The window's search time is measured inside the program (count, scan and
+# rows into the list), against the command line's whole run.
+busqueda() { build/bench/bench_busquedaVentana "$arbol" "$1" 2>/dev/null | sed -E 's/.*: ([0-9.]+) s.*/\1/' | awk '{ printf "%d\n", $1 * 1000000 }'; }
+for dias in 30 999999999; do
+  t_v=(); t_c=()
+  for ((i = -1; i < veces; i++)); do
+    v=$(busqueda "$dias"); c=$(medir "$cli" -d "$dias" "$arbol")
+    [ "$i" -ge 0 ] && t_v+=("$v") && t_c+=("$c")
+  done
+  informar "búsqueda en la ventana, -d $dias" "$(printf '%s\n' "${t_v[@]}" | mediana)" "$(printf '%s\n' "${t_c[@]}" | mediana)"
+done
+
+bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1p
+bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1p
+
+/usr/bin/time -v build/bench/bench_ordenar1M 2>&1 | grep -E "^ordenar|Maximum resident" \
+  | sed -E 's/.*Maximum resident set size \(kbytes\): ([0-9]+)/memoria de la ventana con 1.000.000 filas: \1 kB/'
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then bench/arranque.sh 7; fi
