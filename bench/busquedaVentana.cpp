@@ -6,7 +6,7 @@
 #include "aplicacion.h"
 #include "cajaDias.h"
 #include "modeloResultados.h"
-#include "regionalQt.h"
+#include "plataformaDeMedida.h"
 
 #include <QCoreApplication>
 #include <QSpinBox>
@@ -14,19 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-// Answers every question with yes and yields for real.
-class PlataformaDeMedida final : public ServiciosPlataforma {
-public:
-    Respuesta mensaje(QWidget*, TipoMensaje, const QString&, const QString&) override { return Respuesta::si; }
-    std::optional<std::string> elegirCarpeta(QWidget*, const std::string&, bool) override { return std::nullopt; }
-    void abrir(const QUrl&) override {}
-    ConfiguracionRegional regional() override { return configuracionRegionalDe(QLocale::system()); }
-    void ceder() override { QCoreApplication::processEvents(); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

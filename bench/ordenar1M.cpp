@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "aplicacion.h"
 #include "modeloResultados.h"
+#include "plataformaDeMedida.h"
 #include "regionales.h"
 #include "tamano.h"
 #include "textoFecha.h"
@@ -15,18 +16,6 @@
 #include <cstdlib>
 #include <random>
 
-namespace {
-
-class PlataformaDeMedida final : public ServiciosPlataforma {
-public:
-    Respuesta mensaje(QWidget*, TipoMensaje, const QString&, const QString&) override { return Respuesta::si; }
-    std::optional<std::string> elegirCarpeta(QWidget*, const std::string&, bool) override { return std::nullopt; }
-    void abrir(const QUrl&) override {}
-    ConfiguracionRegional regional() override { return regionalEspanolArgentina(); }
-    void ceder() override { QCoreApplication::processEvents(); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <ftw.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -63,4 +65,12 @@ void fijarModificado(const std::string& ruta, Instante instante)
     const timespec tiempos[2] = {{instante.segundos, instante.nanos}, {instante.segundos, instante.nanos}};
     if (utimensat(AT_FDCWD, ruta.c_str(), tiempos, AT_SYMLINK_NOFOLLOW) != 0)
         throw std::runtime_error("no se pudo fijar la fecha de " + ruta);
+}
+
+std::string leerContenido(const std::string& ruta)
+{
+    std::ifstream archivo(ruta, std::ios::binary);
+    std::stringstream texto;
+    texto << archivo.rdbuf();
+    return texto.str();
 }

@@ -23,5 +23,8 @@ private:
     std::string ruta_;
 };
 
+// The whole content of a file (empty when it cannot be read).
+std::string leerContenido(const std::string& ruta);
+
 // Sets the modification (and access) time of a path.
 void fijarModificado(const std::string& ruta, Instante instante);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,13 +66,6 @@ struct Resultado {
     std::string salida, errores;
 };
 
-std::string leerArchivo(const std::string& ruta)
-{
-    std::ifstream archivo(ruta, std::ios::binary);
-    std::stringstream contenido;
-    contenido << archivo.rdbuf();
-    return contenido.str();
-}
 
 // Runs tarvelo-cli with Spanish (Argentina) regional settings; its output
 // goes to files in the test's folder.
@@ -94,7 +86,7 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
     }
     int estado = 0;
     waitpid(hijo, &estado, 0);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, leerArchivo(salida), leerArchivo(errores)};
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, leerContenido(salida), leerContenido(errores)};
 }
 
 TEST(TarveloCli, ListaFilasYResumen)
@@ -169,10 +161,6 @@ TEST(TarveloCli, AyudaYVersion)
 
 namespace {
 
-std::string contenidoDe(const std::string& ruta)
-{
-    return leerArchivo(ruta);
-}
 
 class CopiaCliTest : public testing::Test {
 protected:
@@ -193,8 +181,8 @@ TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.salida, "");
     EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (Tamaño total 7 bytes).\n");
-    EXPECT_EQ(contenidoDe(tmp / "copias/hoy/a.txt"), "nuevo");
-    EXPECT_EQ(contenidoDe(tmp / "copias/hoy/sub/b.txt"), "bb");
+    EXPECT_EQ(leerContenido(tmp / "copias/hoy/a.txt"), "nuevo");
+    EXPECT_EQ(leerContenido(tmp / "copias/hoy/sub/b.txt"), "bb");
 }
 
 TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
@@ -203,11 +191,11 @@ TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
     Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (Tamaño total 2 bytes).\nOmitidos 1 archivos existentes.\n");
-    EXPECT_EQ(contenidoDe(tmp / "destino/a.txt"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
 
     r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(contenidoDe(tmp / "destino/a.txt"), "nuevo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo");
 }
 
 TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)

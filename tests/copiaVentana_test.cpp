@@ -8,19 +8,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
 
-std::string contenido(const std::string& ruta)
-{
-    std::ifstream archivo(ruta, std::ios::binary);
-    std::stringstream texto;
-    texto << archivo.rdbuf();
-    return texto.str();
-}
 
 class CopiaVentanaTest : public VentanaTest {
 protected:
@@ -71,8 +62,8 @@ TEST_F(CopiaVentanaTest, SiCopiaTodoYAbreElDestino)
     plataforma.respuestas = {Respuesta::si};
     ventana->btnCopiarClick();
 
-    EXPECT_EQ(contenido(tmp / "destino/a.txt"), "nuevo a");
-    EXPECT_EQ(contenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo a");
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
     ASSERT_EQ(plataforma.mensajes.size(), 2u);
     EXPECT_EQ(plataforma.mensajes[1].tipo, TipoMensaje::informacion);
     EXPECT_EQ(plataforma.mensajes[1].texto, "Copia de archivos finalizada!");
@@ -98,7 +89,7 @@ TEST_F(CopiaVentanaTest, ReemplazarNoConservaElViejo)
     ASSERT_EQ(plataforma.mensajes.size(), 3u);
     EXPECT_EQ(plataforma.mensajes[1].texto,
               QString::fromStdString("El archivo de destino " + tmp / "destino/a.txt" + " ya existe. ¿Desea remplazarlo?"));
-    EXPECT_EQ(contenido(tmp / "destino/a.txt"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
     EXPECT_EQ(plataforma.mensajes[2].texto, "Copia de archivos finalizada!");
 }
 
@@ -112,7 +103,7 @@ TEST_F(CopiaVentanaTest, UnFalloSeInformaConSuMotivo)
     EXPECT_EQ(plataforma.mensajes[1].texto,
               QString::fromStdString("Copia de archivos finalizada con errores: 1 de 2 archivos no se pudieron copiar.\n"
                                      + tmp / "origen/a.txt" + ": No existe el archivo de origen"));
-    EXPECT_EQ(contenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
 }
 
 TEST_F(CopiaVentanaTest, SinDestinoNoEmpieza)
@@ -140,8 +131,8 @@ TEST_F(CopiaVentanaTest, CarpetasElegidasDuranteLaCopiaNoCambianNada)
         }
     };
     ventana->btnCopiarClick();
-    EXPECT_EQ(contenido(tmp / "destino/a.txt"), "nuevo a");
-    EXPECT_EQ(contenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo a");
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
     EXPECT_EQ(access((otra + "/a.txt").c_str(), F_OK), -1);
     EXPECT_EQ(ventana->modelo->filas(), 0u);
     EXPECT_EQ(rutaDeUrl(plataforma.abiertos.at(0)), tmp / "destino");

@@ -7,9 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,13 +15,6 @@
 
 namespace {
 
-std::string contenido(const std::string& ruta)
-{
-    std::ifstream archivo(ruta, std::ios::binary);
-    std::stringstream texto;
-    texto << archivo.rdbuf();
-    return texto.str();
-}
 
 struct stat estado(const std::string& ruta)
 {
@@ -61,7 +52,7 @@ TEST_F(CopiaPosixTest, ContenidoPermisosYFechaDelOrigen)
         avances.emplace_back(total, hechos);
     });
     ASSERT_TRUE(r.correcto) << r.motivo;
-    EXPECT_EQ(contenido(tmp / "copia.txt"), "contenido de prueba");
+    EXPECT_EQ(leerContenido(tmp / "copia.txt"), "contenido de prueba");
     const struct stat copia = estado(tmp / "copia.txt");
     EXPECT_EQ(copia.st_mode & 07777, 0640u);
     EXPECT_EQ(copia.st_mtim.tv_sec, 1'600'000'000);
@@ -78,7 +69,7 @@ TEST_F(CopiaPosixTest, ReemplazaYArchivoVacio)
     std::vector<std::int64_t> totales;
     ASSERT_TRUE(copiarArchivoPosix(vacio, destino, [&](std::int64_t total, std::int64_t) { totales.push_back(total); })
                     .correcto);
-    EXPECT_EQ(contenido(destino), "");
+    EXPECT_EQ(leerContenido(destino), "");
     EXPECT_EQ(totales, std::vector<std::int64_t>{0});
 }
 
@@ -110,7 +101,7 @@ TEST_F(CopiaPosixTest, SobreSiMismoNoTrunca)
     const std::string archivo = tmp.escribir("dato", "no se pierde");
     EXPECT_TRUE(copiarArchivoPosix(archivo, archivo, sinProgreso).correcto);
     EXPECT_TRUE(copiarArchivoPosix(archivo, tmp.ruta() + "//dato", sinProgreso).correcto);
-    EXPECT_EQ(contenido(archivo), "no se pierde");
+    EXPECT_EQ(leerContenido(archivo), "no se pierde");
 }
 
 TEST_F(CopiaPosixTest, ArchivoDispersoDeMasDeCuatroGiBEntero)
@@ -150,7 +141,7 @@ TEST_F(CopiaPosixTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
     int salida = -1;
     waitpid(hijo, &salida, 0);
     EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
-    EXPECT_EQ(contenido(destino), "version anterior");
+    EXPECT_EQ(leerContenido(destino), "version anterior");
     EXPECT_TRUE(temporales(tmp.ruta()).empty());
 }
 
@@ -159,7 +150,7 @@ TEST_F(CopiaPosixTest, NombresRarosByteABYte)
     for (const std::string& nombre : {std::string("no-utf8-\xff\xfe"), std::string("con\nsalto"), std::string("ñandú")}) {
         const std::string origen = tmp.escribir(nombre, nombre);
         ASSERT_TRUE(copiarArchivoPosix(origen, tmp / ("copia-" + nombre), sinProgreso).correcto) << nombre;
-        EXPECT_EQ(contenido(tmp / ("copia-" + nombre)), nombre);
+        EXPECT_EQ(leerContenido(tmp / ("copia-" + nombre)), nombre);
     }
 }
 
@@ -191,8 +182,8 @@ TEST_F(CopiarArchivosTest, MismaEstructuraYCarpetasCreadas)
     EXPECT_EQ(r.copiados, 2u);
     EXPECT_EQ(r.bytesCopiados, 2);
     EXPECT_TRUE(r.fallos.empty());
-    EXPECT_EQ(contenido(tmp / "copias/de/hoy/a.txt"), "a");
-    EXPECT_EQ(contenido(tmp / "copias/de/hoy/sub/hondo/b.txt"), "b");
+    EXPECT_EQ(leerContenido(tmp / "copias/de/hoy/a.txt"), "a");
+    EXPECT_EQ(leerContenido(tmp / "copias/de/hoy/sub/hondo/b.txt"), "b");
     EXPECT_EQ(empezados, (std::vector<std::pair<std::size_t, std::string>>{{0, a}, {1, b}}));
     EXPECT_TRUE(preguntas.empty());
 }
@@ -205,11 +196,11 @@ TEST_F(CopiarArchivosTest, ExistentePreguntaYNoLoConserva)
     ResumenCopia r = copiar({a}, tmp / "origen", tmp / "destino");
     EXPECT_EQ(preguntas, std::vector<std::string>{tmp / "destino/a.txt"});
     EXPECT_EQ(r.omitidos, 1u);
-    EXPECT_EQ(contenido(tmp / "destino/a.txt"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
     reemplazar = true;
     r = copiar({a}, tmp / "origen", tmp / "destino");
     EXPECT_EQ(r.copiados, 1u);
-    EXPECT_EQ(contenido(tmp / "destino/a.txt"), "nuevo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo");
 }
 
 TEST_F(CopiarArchivosTest, DestinoIgualAlOrigenNoTruncaNiPregunta)
@@ -218,7 +209,7 @@ TEST_F(CopiarArchivosTest, DestinoIgualAlOrigenNoTruncaNiPregunta)
     const ResumenCopia r = copiar({a}, tmp / "origen", tmp / "origen");
     EXPECT_TRUE(preguntas.empty());
     EXPECT_TRUE(r.fallos.empty());
-    EXPECT_EQ(contenido(a), "intacto");
+    EXPECT_EQ(leerContenido(a), "intacto");
 }
 
 TEST_F(CopiarArchivosTest, DestinoDentroDelOrigen)
@@ -227,7 +218,7 @@ TEST_F(CopiarArchivosTest, DestinoDentroDelOrigen)
     const std::string b = tmp.escribir("origen/sub/b.txt", "b");
     const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "origen/copia");
     EXPECT_EQ(r.copiados, 2u);
-    EXPECT_EQ(contenido(tmp / "origen/copia/sub/b.txt"), "b");
+    EXPECT_EQ(leerContenido(tmp / "origen/copia/sub/b.txt"), "b");
 }
 
 TEST_F(CopiarArchivosTest, OrigenBorradoYDestinoOcupadoPorUnaCarpeta)

@@ -26,9 +26,7 @@ QUrl urlDeDonacion()
 
 QUrl urlDeMasProgramas()
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(QString::fromUtf8(webDelAutor));
+    QUrl url = urlDeLaWeb();
     url.setPath(QStringLiteral("/soft.htm"));
     return url;
 }
