@@ -16,7 +16,7 @@ CampoCarpeta::CampoCarpeta(QWidget* padre) : QLineEdit(padre)
 void CampoCarpeta::fijarRuta(const std::string& ruta)
 {
     ruta_ = ruta;
-    setText(QString::fromUtf8(ruta.data(), static_cast<qsizetype>(ruta.size())));
+    setText(textoDeRuta(ruta));
     setCursorPosition(0);
 }
 

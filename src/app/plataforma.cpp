@@ -19,3 +19,8 @@ std::string rutaDeUrl(const QUrl& url)
 {
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
+
+QString textoDeRuta(const std::string& ruta)
+{
+    return QString::fromUtf8(ruta.data(), static_cast<qsizetype>(ruta.size()));
+}

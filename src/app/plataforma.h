@@ -47,5 +47,9 @@ public:
 // the current folder.
 QUrl urlDeRuta(const std::string& ruta);
 
+// A path as the windows show it: decoded as UTF-8, bytes that are not with
+// replacement characters.
+QString textoDeRuta(const std::string& ruta);
+
 // The path bytes of a local file URL.
 std::string rutaDeUrl(const QUrl& url);

@@ -1,0 +1,85 @@
+// The search command: count, scan with yields, then the list's totals and states.
+#include "Unit1.h"
+
+#include "busqueda.h"
+#include "cajaDias.h"
+#include "campoCarpeta.h"
+#include "cederConLimite.h"
+#include "modeloResultados.h"
+#include "resumen.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+void TForm1::btnBuscarClick()
+{
+    const auto vacioSinBlancos = [this] {
+        const std::string& texto = Edit1->ruta();
+        return std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    };
+    if (vacioSinBlancos()) {
+        btnCarpeta1Click();
+        if (vacioSinBlancos())
+            return;
+    }
+    if (Edit1->text().size() <= 3
+        && plataforma_.mensaje(this, TipoMensaje::pregunta,
+                               QStringLiteral("Atención: ¿Escanear directorio raiz? Puede tardar mucho tiempo "
+                                              "dependiendo de la cantidad de archivos."))
+               != Respuesta::si)
+        return;
+
+    const ComandoLargo comando(*this);
+    const std::string origen = Edit1->ruta();
+    archivosRevisados = 0;
+    ListView1->hide();
+    modelo->vaciar();
+    actualizarAcciones();
+    TimerProgreso->start();
+    LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
+    panelEstado0->setText(QStringLiteral("Trabajando..."));
+    statusBar()->repaint();
+    ProgressBar->setMaximum(contarArchivos(sistemaArchivosPosix(), origen));
+    btnBuscar->setEnabled(false);
+    repaint();
+
+    CederConLimite ceder(
+        [this] {
+            modelo->publicar();
+            plataforma_.ceder();
+        },
+        intervaloCeder);
+    const ContextoBusqueda contexto{
+        sistemaArchivosPosix(),
+        regional_,
+        [this] { return ComboFecha->currentIndex(); },
+        instanteActual,
+        [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
+        [&ceder] { ceder(); },
+    };
+    buscarArchivos(contexto, origen, SpinEdit1->dias());
+    modelo->publicar();
+    mayorEsperaDeBusqueda = ceder.mayorEspera();
+
+    ListView1->show();
+    TimerProgreso->stop();
+    ProgressBar->setValue(0);
+    panelEstado0->clear();
+    actualizarTamanoTotal();
+    actualizarAcciones();
+    if (modelo->filas() == 0)
+        plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
+}
+
+void TForm1::TimerProgresoTimer()
+{
+    ProgressBar->setValue(archivosRevisados);
+    ProgressBar->repaint();
+}

@@ -1,0 +1,88 @@
+// The copy command: every listed file below the destination, with progress.
+#include "Unit1.h"
+
+#include "campoCarpeta.h"
+#include "cederConLimite.h"
+#include "copia.h"
+#include "modeloResultados.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+void TForm1::btnCopiarClick()
+{
+    const std::string destino = Edit2->ruta();
+    if (destino.empty()) {
+        plataforma_.mensaje(this, TipoMensaje::advertencia, QStringLiteral("Seleccione la carpeta de destino."));
+        return;
+    }
+    const QString pregunta = QStringLiteral("Va a copiar ") + panelEstado0->text() + QStringLiteral(" en ") + Edit2->text()
+                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n¿Continuar?");
+    if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
+        return;
+
+    // The copy works from the rows and folders as they are now, whatever
+    // the menus change while it runs.
+    const ComandoLargo comando(*this);
+    const std::string origen = Edit1->ruta();
+    std::vector<std::string> rutas;
+    rutas.reserve(modelo->filas());
+    for (std::size_t fila = 0; fila < modelo->filas(); ++fila)
+        rutas.emplace_back(modelo->texto(fila, 0));
+
+    btnBuscar->setEnabled(false);
+    btnCarpeta1->setEnabled(false);
+    btnCarpeta2->setEnabled(false);
+    ListView1->hide();
+    ProgressBarArchivo->show();
+    LabelArchivoActual->show();
+    LabelProgresoCopia->show();
+    ProgressBar->setMaximum(std::max<int>(0, static_cast<int>(rutas.size()) - 1));
+    btnCopiar->setEnabled(false);
+
+    CederConLimite ceder([this] { plataforma_.ceder(); }, intervaloCeder);
+    AvisosCopia avisos;
+    avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) {
+        ProgressBar->setValue(static_cast<int>(indice));
+        LabelArchivoActual->setText(QStringLiteral("Copiando ") + textoDeRuta(ruta));
+        LabelProgresoCopia->setText(QStringLiteral("%1 de %2").arg(indice + 1).arg(modelo->filas()));
+        ceder();
+    };
+    avisos.reemplazar = [this](const std::string& ruta) {
+        return plataforma_.mensaje(this, TipoMensaje::pregunta,
+                                   QStringLiteral("El archivo de destino ")
+                                       + textoDeRuta(ruta)
+                                       + QStringLiteral(" ya existe. ¿Desea remplazarlo?"))
+               == Respuesta::si;
+    };
+    avisos.progreso = [&](std::int64_t total, std::int64_t copiados) {
+        ceder();
+        progresoCopia(total, copiados);
+    };
+    const ResumenCopia resumen = copiarArchivos(sistemaArchivosPosix(), rutas, origen, destino, avisos);
+
+    ProgressBarArchivo->hide();
+    LabelArchivoActual->hide();
+    LabelProgresoCopia->hide();
+    btnBuscar->setEnabled(true);
+    btnCarpeta1->setEnabled(true);
+    btnCarpeta2->setEnabled(true);
+    ListView1->show();
+    if (resumen.fallos.empty())
+        plataforma_.mensaje(this, TipoMensaje::informacion, QStringLiteral("Copia de archivos finalizada!"));
+    else
+        plataforma_.mensaje(this, TipoMensaje::advertencia, QString::fromStdString(textoDeFallos(resumen, rutas.size())));
+    btnCopiar->setEnabled(true);
+    plataforma_.abrir(urlDeRuta(destino));
+}
+
+void TForm1::progresoCopia(std::int64_t total, std::int64_t copiados)
+{
+    // An empty file is complete as soon as it is made.
+    ProgressBarArchivo->setValue(total > 0 ? static_cast<int>(copiados * 100 / total) : 100);
+}

@@ -1,0 +1,120 @@
+// The result list: sorting, totals, command states, removal and opening.
+#include "Unit1.h"
+
+#include "campoCarpeta.h"
+#include "modeloResultados.h"
+#include "resumen.h"
+#include "rutas.h"
+
+#include <QAction>
+#include <QDate>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <charconv>
+
+void TForm1::ListView1ColumnClick(int columna)
+{
+    columnaOrden = columna;
+    modelo->ordenar(columnaOrden, regional_, QDate::currentDate().year());
+}
+
+void TForm1::actualizarTamanoTotal()
+{
+    if (modelo->filas() == 0) {
+        panelEstado0->clear();
+        panelEstado1->clear();
+        return;
+    }
+    std::int64_t total = 0;
+    for (std::size_t fila = 0; fila < modelo->filas(); ++fila) {
+        const std::string_view bytes = modelo->texto(fila, 4);
+        std::int64_t valor = 0;
+        if (std::from_chars(bytes.data(), bytes.data() + bytes.size(), valor).ec == std::errc())
+            total += valor;
+    }
+    panelEstado1->setText(QString::fromStdString(textoTamanoTotal(total, regional_.separadorDecimal)));
+    panelEstado0->setText(QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas()))));
+}
+
+void TForm1::actualizarAcciones()
+{
+    const int seleccionadas = filasSeleccionadas();
+    Abrir1->setEnabled(seleccionadas == 1);
+    Abrircarpetacontenedora1->setEnabled(seleccionadas == 1);
+    Quitarseleccionadosdelalista1->setEnabled(seleccionadas >= 1);
+    if (modelo->filas() == 0)
+        btnCopiar->setEnabled(false);
+    else if (!Edit2->ruta().empty())
+        btnCopiar->setEnabled(true);
+    btnBuscar->setEnabled(!Edit1->ruta().empty());
+}
+
+void TForm1::ListView1Change()
+{
+    if (!buscando())
+        actualizarAcciones();
+}
+
+void TForm1::Quitarseleccionadosdelalista1Click()
+{
+    std::vector<int> filas;
+    for (const QModelIndex& indice : ListView1->selectionModel()->selectedRows())
+        filas.push_back(indice.row());
+    std::sort(filas.begin(), filas.end());
+    modelo->quitar(filas);
+    actualizarTamanoTotal();
+    if (!buscando())
+        actualizarAcciones();
+}
+
+void TForm1::ListView1DblClick()
+{
+    if (Abrir1->isEnabled())
+        Abrir1->trigger();
+}
+
+void TForm1::Abrir1Click()
+{
+    if (const auto ruta = rutaSeleccionada())
+        plataforma_.abrir(urlDeRuta(*ruta));
+}
+
+void TForm1::Abrircarpetacontenedora1Click()
+{
+    if (const auto ruta = rutaSeleccionada())
+        plataforma_.abrir(urlDeRuta(carpetaContenedora(*ruta, estiloNativo)));
+}
+
+int TForm1::filasSeleccionadas() const
+{
+    return static_cast<int>(ListView1->selectionModel()->selectedRows().size());
+}
+
+std::optional<std::string> TForm1::rutaSeleccionada() const
+{
+    const QModelIndexList filas = ListView1->selectionModel()->selectedRows();
+    if (filas.size() != 1)
+        return std::nullopt;
+    return std::string(modelo->texto(static_cast<std::size_t>(filas.front().row()), 0));
+}
+
+bool TForm1::buscando() const
+{
+    return TimerProgreso->isActive();
+}
+
+bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // The Delete key in the list removes the selected rows, then goes on to the list.
+    if (objeto == ListView1 && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
+        Quitarseleccionadosdelalista1->trigger();
+    return QMainWindow::eventFilter(objeto, evento);
+}
