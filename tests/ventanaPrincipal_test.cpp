@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -258,6 +259,35 @@ TEST_F(VentanaPrincipalTest, ErrorEnUnManejadorSeMuestraYLaVentanaSigue)
     EXPECT_EQ(plataforma.mensajes[0].titulo, "Tarvelo");
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_TRUE(ventana->Abrir1->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VentanaPrincipalTest, PistaTambienSobreElBotonDeshabilitado)
+{
+    TForm1& f = crear();
+    ASSERT_FALSE(f.btnCopiar->isEnabled());
+    const QPoint centro = f.btnCopiar->rect().center();
+    QHelpEvent pista(QEvent::ToolTip, centro, f.btnCopiar->mapToGlobal(centro));
+    QCoreApplication::sendEvent(f.btnCopiar, &pista);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Iniciar la copia de los archivos de la lista en la carpeta de destino");
+    QToolTip::hideText();
+}
+
+TEST_F(VentanaPrincipalTest, CambioDeConfiguracionRegionalSeLeeDeNuevo)
+{
+    TForm1& f = crear();
+    agregar("/d/a", 1536);
+    f.actualizarTamanoTotal();
+    EXPECT_EQ(f.panelEstado1->text(), "Tamaño total 1,5 KB");
+    plataforma.configuracion = regionalInglesEstadosUnidos();
+    QEvent cambio(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&f, &cambio);
+    f.actualizarTamanoTotal();
+    EXPECT_EQ(f.panelEstado1->text(), "Tamaño total 1.5 KB");
 }
 
 } // namespace
