@@ -291,3 +291,16 @@ TEST_F(VentanaPrincipalTest, CambioDeConfiguracionRegionalSeLeeDeNuevo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VentanaPrincipalTest, EnterSobreUnBotonEnfocadoLoPulsa)
+{
+    TForm1& f = crear();
+    plataforma.carpetas = {std::nullopt};
+    f.btnCarpeta1->setFocus();
+    QTest::keyClick(f.btnCarpeta1, Qt::Key_Return);
+    EXPECT_EQ(plataforma.carpetasPedidas.size(), 1u);
+}
+
+} // namespace

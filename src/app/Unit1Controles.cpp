@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +86,25 @@ QToolButton* botonCarpeta(QWidget* padre)
     boton->setAccessibleName(boton->toolTip());
     return boton;
 }
+
+// Enter on a focused button presses it, as Space does.
+class EnterPulsaBoton final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        auto* boton = qobject_cast<QAbstractButton*>(objeto);
+        if (boton == nullptr || (tecla != Qt::Key_Return && tecla != Qt::Key_Enter))
+            return false;
+        boton->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -279,6 +299,9 @@ void TForm1::conectarEventos()
         PopupMenu1->popup(ListView1->viewport()->mapToGlobal(punto));
     });
     ListView1->installEventFilter(this);
+    auto* enter = new EnterPulsaBoton(this);
+    for (QAbstractButton* boton : std::initializer_list<QAbstractButton*>{btnBuscar, btnCopiar, btnCarpeta1, btnCarpeta2})
+        boton->installEventFilter(enter);
     connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
     connect(Abrircarpetacontenedora1, &QAction::triggered, this, &TForm1::Abrircarpetacontenedora1Click);
     connect(Quitarseleccionadosdelalista1, &QAction::triggered, this, &TForm1::Quitarseleccionadosdelalista1Click);
