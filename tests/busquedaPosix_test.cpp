@@ -116,7 +116,7 @@ TEST_F(BusquedaPosixTest, CarpetaQueNoExiste)
     EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), tmp / "no-existe"), 0);
     EXPECT_FALSE(sistemaArchivosPosix().existeCarpeta(tmp / "no-existe"));
     EXPECT_FALSE(sistemaArchivosPosix().existeCarpeta(tmp.escribir("archivo")));
-    EXPECT_TRUE(sistemaArchivosPosix().existeArchivo(tmp / "archivo"));
+    EXPECT_FALSE(sistemaArchivosPosix().examinar(tmp / "archivo")->esCarpeta);
 }
 
 } // namespace

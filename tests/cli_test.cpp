@@ -56,9 +56,24 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"-d", "7x", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"}));
 
+// What escribirFila writes for one row.
+std::string filaEscrita(const FilaResultado& fila, bool separarConNul)
+{
+    char* texto = nullptr;
+    std::size_t largo = 0;
+    std::FILE* salida = open_memstream(&texto, &largo);
+    escribirFila(salida, fila, separarConNul);
+    std::fclose(salida);
+    std::string resultado(texto, largo);
+    std::free(texto);
+    return resultado;
+}
+
 TEST(SalidaFilas, EscapaSoloLosCaracteresQueRompenLaLinea)
 {
-    EXPECT_EQ(escaparCampo("a\\b\tc\nd\re\xff"), "a\\\\b\\tc\\nd\\re\xff");
+    const FilaResultado fila{"a\\b\tc\nd\re\xff", "1 bytes", "x", "y", "1"};
+    EXPECT_EQ(filaEscrita(fila, false), "a\\\\b\\tc\\nd\\re\xff\t1 bytes\tx\ty\t1\n");
+    EXPECT_EQ(filaEscrita(fila, true), std::string("a\\b\tc\nd\re\xff\t1 bytes\tx\ty\t1") + '\0');
 }
 
 struct Resultado {

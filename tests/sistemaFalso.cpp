@@ -116,11 +116,6 @@ bool SistemaFalso::existeCarpeta(const std::string& ruta)
     return raices_.count(ruta) != 0;
 }
 
-bool SistemaFalso::existeArchivo(const std::string&)
-{
-    return false;
-}
-
 std::optional<EstadoEntrada> SistemaFalso::examinar(const std::string& ruta)
 {
     const auto encontrada = raices_.find(ruta);

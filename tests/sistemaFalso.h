@@ -29,7 +29,6 @@ public:
 
     std::unique_ptr<Listado> listar(const std::string& carpeta) override;
     bool existeCarpeta(const std::string& ruta) override;
-    bool existeArchivo(const std::string& ruta) override;
     std::optional<EstadoEntrada> examinar(const std::string& ruta) override;
     bool crearCarpeta(const std::string& ruta) override;
     ResultadoCopia copiar(const std::string& origen, const std::string& destino,

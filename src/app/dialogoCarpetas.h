@@ -20,7 +20,6 @@ public:
     QString carpetaElegida() const;
     int exec() override;
 
-    QTreeView* arbol() const { return arbol_; }
     QLabel* lineaDeEstado() const { return estado_; }
     QPushButton* botonNuevaCarpeta() const { return nueva_; }
 

@@ -58,12 +58,6 @@ std::string_view ModeloResultados::texto(std::size_t fila, int columna) const
     return {compacta.textos + inicio, compacta.fin[columna] - inicio};
 }
 
-FilaResultado ModeloResultados::fila(std::size_t numero) const
-{
-    const auto celda = [&](int columna) { return std::string(texto(numero, columna)); };
-    return {celda(0), celda(1), celda(2), celda(3), celda(4)};
-}
-
 char* ModeloResultados::reservar(std::size_t bytes)
 {
     if (bytes > libreEnBloque_) {

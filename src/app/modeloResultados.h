@@ -24,7 +24,6 @@ public:
 
     std::size_t filas() const { return filas_.size(); }
     std::string_view texto(std::size_t fila, int columna) const;
-    FilaResultado fila(std::size_t fila) const;
 
     // Rows are added in batches: agregar keeps the row aside, publicar shows
     // all the kept rows at once.

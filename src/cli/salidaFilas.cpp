@@ -37,13 +37,6 @@ void agregarEscapado(std::string& texto, const std::string& campo)
 
 } // namespace
 
-std::string escaparCampo(const std::string& campo)
-{
-    std::string texto;
-    agregarEscapado(texto, campo);
-    return texto;
-}
-
 void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul)
 {
     thread_local std::string linea;

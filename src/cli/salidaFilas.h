@@ -7,6 +7,4 @@
 #include <cstdio>
 #include <string>
 
-std::string escaparCampo(const std::string& campo);
-
 void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul);

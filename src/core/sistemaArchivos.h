@@ -71,8 +71,6 @@ class SistemaArchivos : public Carpetas {
 public:
     // nullptr when the listing cannot start (missing folder, no permission).
     virtual std::unique_ptr<Listado> listar(const std::string& carpeta) = 0;
-    // An existing entry that is not a folder.
-    virtual bool existeArchivo(const std::string& ruta) = 0;
     virtual std::optional<EstadoEntrada> examinar(const std::string& ruta) = 0;
 
     // Copies a regular file's contents, permission bits and modification

@@ -112,12 +112,6 @@ public:
         return estado && estado->esCarpeta;
     }
 
-    bool existeArchivo(const std::string& ruta) override
-    {
-        const auto estado = examinar(ruta);
-        return estado && !estado->esCarpeta;
-    }
-
     std::optional<EstadoEntrada> examinar(const std::string& ruta) override
     {
         if (ruta.empty())
