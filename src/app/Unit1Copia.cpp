@@ -5,6 +5,7 @@
 #include "cederConLimite.h"
 #include "copia.h"
 #include "modeloResultados.h"
+#include "ordenResultados.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -33,7 +34,7 @@ void TForm1::btnCopiarClick()
     std::vector<std::string> rutas;
     rutas.reserve(modelo->filas());
     for (std::size_t fila = 0; fila < modelo->filas(); ++fila)
-        rutas.emplace_back(modelo->texto(fila, 0));
+        rutas.emplace_back(modelo->texto(fila, columnaArchivo));
 
     btnBuscar->setEnabled(false);
     btnCarpeta1->setEnabled(false);

@@ -3,6 +3,7 @@
 
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
+#include "ordenResultados.h"
 #include "resumen.h"
 #include "rutas.h"
 
@@ -17,7 +18,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <charconv>
 
 void TForm1::ListView1ColumnClick(int columna)
 {
@@ -33,12 +33,8 @@ void TForm1::actualizarTamanoTotal()
         return;
     }
     std::int64_t total = 0;
-    for (std::size_t fila = 0; fila < modelo->filas(); ++fila) {
-        const std::string_view bytes = modelo->texto(fila, 4);
-        std::int64_t valor = 0;
-        if (std::from_chars(bytes.data(), bytes.data() + bytes.size(), valor).ec == std::errc())
-            total += valor;
-    }
+    for (std::size_t fila = 0; fila < modelo->filas(); ++fila)
+        total += leerBytes(modelo->texto(fila, columnaBytes)).value_or(0);
     panelEstado1->setText(QString::fromStdString(textoTamanoTotal(total, regional_.separadorDecimal)));
     panelEstado0->setText(QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas()))));
 }
@@ -102,7 +98,7 @@ std::optional<std::string> TForm1::rutaSeleccionada() const
     const QModelIndexList filas = ListView1->selectionModel()->selectedRows();
     if (filas.size() != 1)
         return std::nullopt;
-    return std::string(modelo->texto(static_cast<std::size_t>(filas.front().row()), 0));
+    return std::string(modelo->texto(static_cast<std::size_t>(filas.front().row()), columnaArchivo));
 }
 
 bool TForm1::buscando() const

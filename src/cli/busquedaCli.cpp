@@ -1,6 +1,6 @@
 #include "busquedaCli.h"
 
-#include <charconv>
+#include "resumen.h"
 
 void buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                  const std::function<void(FilaResultado&&)>& alEncontrar)
@@ -16,7 +16,5 @@ void buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regio
 
 std::int64_t bytesDe(const FilaResultado& fila)
 {
-    std::int64_t bytes = 0;
-    std::from_chars(fila.bytes.data(), fila.bytes.data() + fila.bytes.size(), bytes);
-    return bytes;
+    return leerBytes(fila.bytes).value_or(0);
 }

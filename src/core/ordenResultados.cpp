@@ -1,9 +1,9 @@
 #include "ordenResultados.h"
 
+#include "resumen.h"
 #include "textoFecha.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace {
@@ -76,10 +76,8 @@ ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegio
     if (columna == columnaArchivo)
         return {ochoBytesPlegados(texto, desde), texto};
     if (columna == columnaTamano || columna == columnaBytes) {
-        std::int64_t bytes = 0;
-        const char* fin = texto.data() + texto.size();
-        const auto [resto, error] = std::from_chars(texto.data(), fin, bytes);
-        return {error == std::errc() && resto == fin ? ordenDescendente(bytes) : sinLeer, {}};
+        const auto bytes = leerBytes(texto);
+        return {bytes ? ordenDescendente(*bytes) : sinLeer, {}};
     }
     const auto fecha = leerFechaHora(texto, regional, anioActual);
     return {fecha ? ordenDescendente(diaDe(*fecha)) : sinLeer, {}};
