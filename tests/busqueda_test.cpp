@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -32,8 +33,17 @@ protected:
     bool buscar(const std::string& carpeta, std::int64_t dias)
     {
         const ContextoBusqueda contexto{
-            sistema, regional, [this] { return indiceTipoFecha(); }, [] { return ahora; },
-            [this](FilaResultado&& fila) { filas.push_back(std::move(fila)); }, [this] { ++cesiones; },
+            sistema,
+            regional,
+            [this] { return indiceTipoFecha(); },
+            [] { return ahora; },
+            [this](FilaResultado&& fila) { filas.push_back(std::move(fila)); },
+            [this] { ++cesiones; },
+            [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {
+                avisos.push_back((esCarpeta ? "carpeta " : "archivo ") + ruta + ": " + motivo);
+            },
+            excluida,
+            [this](const std::string& ruta) { excluidas.push_back(ruta); },
         };
         return buscarArchivos(contexto, carpeta, dias);
     }
@@ -49,7 +59,10 @@ protected:
     SistemaFalso sistema;
     ConfiguracionRegional regional = regionalEspanolArgentina();
     std::function<int()> indiceTipoFecha = [] { return 0; };
+    std::optional<Identidad> excluida;
     std::vector<FilaResultado> filas;
+    std::vector<std::string> avisos; // "carpeta RUTA: MOTIVO" or "archivo RUTA: MOTIVO"
+    std::vector<std::string> excluidas;
     int cesiones = 0;
 };
 
@@ -188,12 +201,110 @@ TEST_F(BusquedaTest, EnlacesQueVuelvenAtrasNoSeRecorrenDeNuevo)
     sub.agregarArchivo("f", 1, ahora, ahora);
     sub.agregarEnlace("a-la-raiz", raiz);
     sub.agregarEnlace("otra-vez-a-la-raiz", raiz);
-    // A second name for a folder that is not an ancestor is walked normally.
+    // A second name for a folder walked before is not walked again either.
     raiz->agregarEnlace("sub-otra-vez", raiz->hijos[0].second);
 
-    EXPECT_EQ(contarArchivos(sistema, "/d"), 2);
+    EXPECT_EQ(contarArchivos(sistema, "/d"), 1);
     EXPECT_TRUE(buscar("/d", 7));
-    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub/f", "/d/sub-otra-vez/f"}));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub/f"}));
+}
+
+TEST_F(BusquedaTest, LoQueNoSePuedeLeerSeAvisaYLaBusquedaSigue)
+{
+    auto raiz = sistema.raiz("/d");
+    raiz->agregarCarpeta("cerrada").listable = false;
+    NodoFalso& sinDescriptores = raiz->agregarCarpeta("sin-descriptores");
+    sinDescriptores.listable = false;
+    sinDescriptores.errorAlListar = EMFILE;
+    NodoFalso& cortada = raiz->agregarCarpeta("cortada");
+    cortada.agregarArchivo("antes", 1, ahora, ahora);
+    cortada.agregarArchivo("despues", 1, ahora, ahora);
+    cortada.fallaTras = 1;
+    cortada.errorAlListar = EIO;
+    raiz->agregarRoto("ilegible", EIO);
+    // Links that lead nowhere are no files to back up: nothing is said.
+    raiz->agregarRoto("roto");
+    raiz->agregarRoto("bucle", ELOOP);
+    const Instante anio10000{253402300800 + dia, 0};
+    raiz->agregarArchivo("creado-en-10000", 1, ahora, anio10000);
+    raiz->agregarArchivo("viejo-modificado-en-10000", 1, anio10000, ahora); // outside the days: no row to make
+    raiz->agregarArchivo("bien", 1, ahora, ahora);
+
+    EXPECT_TRUE(buscar("/d", 7));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/cortada/antes", "/d/bien"}));
+    EXPECT_EQ(avisos, (std::vector<std::string>{
+                          "carpeta /d/cerrada: Permiso denegado",
+                          "carpeta /d/sin-descriptores: Demasiados archivos abiertos",
+                          "carpeta /d/cortada: Error de lectura o escritura en el disco",
+                          "archivo /d/ilegible: Error de lectura o escritura en el disco",
+                          "archivo /d/creado-en-10000: La fecha del archivo está fuera del intervalo admitido",
+                      }));
+    // The progress bar's count matches the files the search goes through.
+    EXPECT_EQ(archivosRevisados, 7);
+    EXPECT_EQ(contarArchivos(sistema, "/d"), 7);
+}
+
+TEST_F(BusquedaTest, OrigenQueNoSePuedeListarSeAvisa)
+{
+    sistema.raiz("/datos")->listable = false;
+    const struct {
+        const char* carpeta;
+        const char* aviso;
+    } casos[] = {
+        {"/datos", "carpeta /datos: Permiso denegado"},
+        {"/no-existe", "carpeta /no-existe: No existe"},
+    };
+    for (const auto& caso : casos) {
+        avisos.clear();
+        EXPECT_FALSE(buscar(caso.carpeta, 7));
+        EXPECT_EQ(avisos, std::vector<std::string>{caso.aviso});
+    }
+    EXPECT_TRUE(filas.empty());
+}
+
+TEST_F(BusquedaTest, SistemasDelNucleoNoSeRecorren)
+{
+    auto raiz = sistema.raiz("/");
+    NodoFalso& proc = raiz->agregarCarpeta("proc");
+    proc.delNucleo = true;
+    proc.estado.identidad.dispositivo = 2;
+    proc.agregarArchivo("cpuinfo", 1, ahora, ahora);
+    NodoFalso& disco = raiz->agregarCarpeta("media");
+    disco.estado.identidad.dispositivo = 3;
+    disco.agregarArchivo("foto.jpg", 1, ahora, ahora);
+    raiz->agregarCarpeta("home").agregarCarpeta("ana").agregarArchivo("nota.txt", 1, ahora, ahora);
+
+    EXPECT_TRUE(buscar("/", 7));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"//media/foto.jpg", "//home/ana/nota.txt"}));
+    EXPECT_TRUE(avisos.empty());
+    // Asked of the root and where the device changes, not of every folder.
+    EXPECT_EQ(sistema.consultasDelNucleo, 3);
+    EXPECT_EQ(contarArchivos(sistema, "/"), 2);
+
+    // Named as the source it gives nothing, and no error either.
+    auto sys = sistema.raiz("/sys");
+    sys->delNucleo = true;
+    sys->agregarArchivo("uevent", 1, ahora, ahora);
+    filas.clear();
+    EXPECT_TRUE(buscar("/sys", 7));
+    EXPECT_TRUE(filas.empty());
+    EXPECT_TRUE(avisos.empty());
+    EXPECT_EQ(contarArchivos(sistema, "/sys"), 0);
+}
+
+TEST_F(BusquedaTest, CarpetaExcluidaSeAvisaUnaVez)
+{
+    auto raiz = sistema.raiz("/d");
+    raiz->agregarArchivo("a", 1, ahora, ahora);
+    NodoFalso& destino = raiz->agregarCarpeta("copia");
+    destino.agregarArchivo("b", 1, ahora, ahora);
+    raiz->agregarEnlace("enlace-a-la-copia", raiz->hijos.back().second);
+    excluida = destino.estado.identidad;
+
+    EXPECT_TRUE(buscar("/d", 7));
+    EXPECT_EQ(rutas(), std::vector<std::string>{"/d/a"});
+    EXPECT_EQ(excluidas, std::vector<std::string>{"/d/copia"});
+    EXPECT_EQ(contarArchivos(sistema, "/d", excluida), 1);
 }
 
 TEST_F(BusquedaTest, UnExamenPorEntrada)

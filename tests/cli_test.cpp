@@ -1,4 +1,5 @@
 #include "carpetaTemporal.h"
+#include "mensajes.h"
 #include "opciones.h"
 #include "salidaFilas.h"
 
@@ -6,6 +7,10 @@
 
 #include <fcntl.h>
 #include <sstream>
+#include <csignal>
+#include <dirent.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"/x", "--version"}, Accion::version, 0, ""},
     CasoOpciones{{}, Accion::error, 0, "Falta la carpeta de origen"},
     CasoOpciones{{"/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"/x", ""}, Accion::error, 0, "Falta la carpeta de destino"},
+    CasoOpciones{{"/x", " \t"}, Accion::error, 0, "Falta la carpeta de destino"},
     CasoOpciones{{"/x", "/y", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
     CasoOpciones{{"-x", "/x"}, Accion::error, 0, "Opción desconocida: -x"},
     CasoOpciones{{"/x", "-d"}, Accion::error, 0, "Falta el número de días"},
@@ -77,31 +84,62 @@ TEST(SalidaFilas, EscapaSoloLosCaracteresQueRompenLaLinea)
 }
 
 struct Resultado {
-    int codigo;
+    int codigo; // the exit code, or 128 + the signal that ended the program
     std::string salida, errores;
 };
 
+// How tarvelo-cli is started: where its standard output goes, and whether
+// it runs as an ordinary user (the tests run as root in CI).
+struct Arranque {
+    std::string salida;          // a file; empty: the test folder's "salida"
+    bool tuberiaCerrada = false; // standard output is a pipe nobody reads
+    bool comoOtroUsuario = false;
+};
 
-// Runs tarvelo-cli with Spanish (Argentina) regional settings; its output
-// goes to files in the test's folder.
-Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
+int codigoDe(int estado)
 {
-    const std::string salida = tmp / "salida", errores = tmp / "errores";
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : WIFSIGNALED(estado) ? 128 + WTERMSIG(estado) : -1;
+}
+
+// Execs tarvelo-cli in this (forked) process with Spanish (Argentina)
+// regional settings.
+[[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario)
+{
+    setenv("LC_ALL", "es_AR.UTF-8", 1);
+    if (comoOtroUsuario && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
+                                              || setresuid(65534, 65534, 65534) != 0))
+        _exit(126);
+    std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
+    for (std::string& argumento : argumentos)
+        argv.push_back(argumento.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Runs tarvelo-cli; its output goes to files in the test's folder.
+Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, const Arranque& arranque = {})
+{
+    const std::string salida = arranque.salida.empty() ? tmp / "salida" : arranque.salida, errores = tmp / "errores";
+    int tubo[2] = {-1, -1};
+    if (arranque.tuberiaCerrada && pipe(tubo) != 0)
+        return {-1, {}, {}};
     const pid_t hijo = fork();
     if (hijo == 0) {
-        dup2(open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        setenv("LC_ALL", "es_AR.UTF-8", 1);
-        std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
-        for (std::string& argumento : argumentos)
-            argv.push_back(argumento.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        if (arranque.tuberiaCerrada)
+            close(tubo[0]);
+        ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
+    }
+    if (arranque.tuberiaCerrada) {
+        close(tubo[0]);
+        close(tubo[1]);
     }
     int estado = 0;
     waitpid(hijo, &estado, 0);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, leerContenido(salida), leerContenido(errores)};
+    const bool salidaPropia = arranque.salida.empty() && !arranque.tuberiaCerrada;
+    return {codigoDe(estado), salidaPropia ? leerContenido(salida) : std::string(), leerContenido(errores)};
 }
 
 TEST(TarveloCli, ListaFilasYResumen)
@@ -232,6 +270,160 @@ TEST_F(CopiaCliTest, UsoIncorrecto)
         EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
     }
     EXPECT_EQ(access((tmp / "d").c_str(), F_OK), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextoVisible, EscapaLosCaracteresDeControl)
+{
+    EXPECT_EQ(textoVisible("a\nb\tc\rd\033[31me\x7f\x01 ñ \xc2\x9b" "fin\\"),
+              "a\\nb\\tc\\rd\\033[31me\\x7f\\x01 ñ \\xc2\\x9bfin\\");
+}
+
+class LecturaCliTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        chmod(tmp.ruta().c_str(), 0755); // readable by the ordinary user the test runs as
+        origen = tmp.carpeta("origen");
+        tmp.escribir("origen/a.txt", "a");
+        tmp.escribir("origen/cerrada/oculto.txt", "o");
+        chmod((tmp / "origen/cerrada").c_str(), 0);
+    }
+    void TearDown() override { chmod((tmp / "origen/cerrada").c_str(), 0755); }
+
+    CarpetaTemporal tmp;
+    std::string origen;
+};
+
+TEST_F(LecturaCliTest, CarpetaIlegibleSeNombraYDaCodigoUno)
+{
+    const std::string aviso = "tarvelo-cli: no se pudo leer " + origen + "/cerrada: Permiso denegado\n";
+    Arranque comoOtro;
+    comoOtro.comoOtroUsuario = true;
+    comoOtro.salida = "/dev/null";
+    const Resultado lista = ejecutar(tmp, {origen}, comoOtro);
+    EXPECT_EQ(lista.codigo, 1);
+    EXPECT_EQ(lista.errores, aviso + "1 archivos\nTamaño total 1 bytes\n");
+    tmp.carpeta("destino");
+    chmod((tmp / "destino").c_str(), 0777);
+    const Resultado copia = ejecutar(tmp, {origen, tmp / "destino"}, comoOtro);
+    EXPECT_EQ(copia.codigo, 1);
+    EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (Tamaño total 1 bytes).\n");
+}
+
+TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/a.txt", "a");
+    Arranque lleno;
+    lleno.salida = "/dev/full";
+    Resultado r = ejecutar(tmp, {origen}, lleno);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo escribir la lista: No queda espacio en el disco\n");
+    Arranque tuberia;
+    tuberia.tuberiaCerrada = true;
+    r = ejecutar(tmp, {origen}, tuberia);
+    EXPECT_EQ(r.codigo, 128 + SIGPIPE);
+    EXPECT_EQ(r.errores, "");
+}
+
+TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)
+{
+    tmp.escribir("origen/a\nb\033[31m", "x");
+    tmp.carpeta("destino/a\nb\033[31m"); // a folder in the way makes it fail
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find(origen + "/a\\nb\\033[31m: El destino es una carpeta\n"), std::string::npos) << r.errores;
+    EXPECT_EQ(r.errores.find('\033'), std::string::npos);
+}
+
+TEST_F(CopiaCliTest, DestinoQueNoSePuedeCrearEsUnSoloMensaje)
+{
+    tmp.escribir("archivo");
+    const Resultado r = ejecutar(tmp, {origen, tmp / "archivo/destino"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "archivo/destino"
+                             + ": Una parte de la ruta no es una carpeta\n");
+}
+
+TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)
+{
+    const std::string nota = "La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.\n";
+    Resultado r = ejecutar(tmp, {origen, origen + "/copia"});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (Tamaño total 7 bytes).\n" + nota);
+    r = ejecutar(tmp, {origen, origen + "/copia"});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos (Tamaño total  bytes).\nOmitidos 2 archivos existentes.\n" + nota);
+    EXPECT_EQ(leerContenido(origen + "/copia/sub/b.txt"), "bb");
+    EXPECT_EQ(access((origen + "/copia/copia").c_str(), F_OK), -1);
+
+    const Resultado igual = ejecutar(tmp, {origen, origen});
+    EXPECT_EQ(igual.codigo, 0);
+    EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos (Tamaño total  bytes).\n"
+                                          "Omitidos 4 archivos: el destino es el mismo archivo que el origen.\n"))
+        << igual.errores;
+}
+
+// Runs a copy that stops at the replace question (standard input a pipe
+// that never answers), sends the signal there and waits for the end.
+Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal)
+{
+    int entrada[2], errores[2];
+    if (pipe(entrada) != 0 || pipe(errores) != 0)
+        return {-1, {}, {}};
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(entrada[0], 0);
+        dup2(open((tmp / "salida").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(errores[1], 2);
+        close(entrada[1]);
+        close(errores[0]);
+        ejecutarEnHijo(std::move(argumentos), false);
+    }
+    close(entrada[0]);
+    close(errores[1]);
+    std::string texto;
+    char bloque[4096];
+    bool senalEnviada = false;
+    for (ssize_t leidos; (leidos = read(errores[0], bloque, sizeof bloque)) > 0;) {
+        texto.append(bloque, static_cast<std::size_t>(leidos));
+        if (!senalEnviada && texto.find("[s/N] ") != std::string::npos) {
+            kill(hijo, senal);
+            senalEnviada = true;
+        }
+    }
+    close(errores[0]);
+    close(entrada[1]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return {codigoDe(estado), {}, texto};
+}
+
+TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
+{
+    const struct {
+        int senal, codigo;
+    } casos[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    tmp.escribir("destino/a.txt", "viejo");
+    for (const auto& caso : casos) {
+        const Resultado r = interrumpirEnLaPregunta(tmp, {"--reemplazar", "preguntar", origen, tmp / "destino"}, caso.senal);
+        EXPECT_EQ(r.codigo, caso.codigo);
+        EXPECT_NE(r.errores.find("Copia interrumpida.\nCopiados "), std::string::npos) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
+    }
+    std::size_t temporales = 0;
+    for (const char* carpeta : {"destino", "destino/sub"})
+        if (DIR* listado = opendir((tmp / carpeta).c_str())) {
+            while (const dirent* entrada = readdir(listado))
+                temporales += std::string_view(entrada->d_name).starts_with(".tarvelo-") ? 1 : 0;
+            closedir(listado);
+        }
+    EXPECT_EQ(temporales, 0u);
 }
 
 } // namespace

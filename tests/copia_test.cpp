@@ -1,160 +1,49 @@
 // Copying files on real folders made for each test.
 #include "carpetaTemporal.h"
 #include "copia.h"
-#include "copiaPosix.h"
+#include "temporales.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-
 struct stat estado(const std::string& ruta)
 {
     struct stat datos {};
-    EXPECT_EQ(stat(ruta.c_str(), &datos), 0) << ruta;
+    EXPECT_EQ(lstat(ruta.c_str(), &datos), 0) << ruta;
     return datos;
 }
 
-// Names in a folder that a copy left behind.
+bool existe(const std::string& ruta)
+{
+    struct stat datos {};
+    return lstat(ruta.c_str(), &datos) == 0;
+}
+
+// Our temporary files left in a folder.
 std::vector<std::string> temporales(const std::string& carpeta)
 {
     std::vector<std::string> nombres;
     DIR* listado = opendir(carpeta.c_str());
     while (const dirent* entrada = readdir(listado))
-        if (std::string(entrada->d_name).starts_with(".tarvelo-"))
+        if (esNombreTemporal(entrada->d_name))
             nombres.emplace_back(entrada->d_name);
     closedir(listado);
     return nombres;
 }
 
-const ProgresoCopia sinProgreso = [](std::int64_t, std::int64_t) {};
-
-class CopiaPosixTest : public testing::Test {
-protected:
-    CarpetaTemporal tmp;
-};
-
-TEST_F(CopiaPosixTest, ContenidoPermisosYFechaDelOrigen)
-{
-    const std::string origen = tmp.escribir("origen.txt", "contenido de prueba");
-    chmod(origen.c_str(), 0640);
-    fijarModificado(origen, {1'600'000'000, 123456789});
-    std::vector<std::pair<std::int64_t, std::int64_t>> avances;
-    const ResultadoCopia r = copiarArchivoPosix(origen, tmp / "copia.txt", [&](std::int64_t total, std::int64_t hechos) {
-        avances.emplace_back(total, hechos);
-    });
-    ASSERT_TRUE(r.correcto) << r.motivo;
-    EXPECT_EQ(leerContenido(tmp / "copia.txt"), "contenido de prueba");
-    const struct stat copia = estado(tmp / "copia.txt");
-    EXPECT_EQ(copia.st_mode & 07777, 0640u);
-    EXPECT_EQ(copia.st_mtim.tv_sec, 1'600'000'000);
-    EXPECT_EQ(copia.st_mtim.tv_nsec, 123456789);
-    ASSERT_FALSE(avances.empty());
-    EXPECT_EQ(avances.back(), std::make_pair(std::int64_t{19}, std::int64_t{19}));
-    EXPECT_TRUE(temporales(tmp.ruta()).empty());
-}
-
-TEST_F(CopiaPosixTest, ReemplazaYArchivoVacio)
-{
-    const std::string vacio = tmp.escribir("vacio", "");
-    const std::string destino = tmp.escribir("destino", "contenido viejo y largo");
-    std::vector<std::int64_t> totales;
-    ASSERT_TRUE(copiarArchivoPosix(vacio, destino, [&](std::int64_t total, std::int64_t) { totales.push_back(total); })
-                    .correcto);
-    EXPECT_EQ(leerContenido(destino), "");
-    EXPECT_EQ(totales, std::vector<std::int64_t>{0});
-}
-
-TEST_F(CopiaPosixTest, FallosConMotivo)
-{
-    const std::string origen = tmp.escribir("origen", "x");
-    tmp.carpeta("ocupado/dentro");
-    ASSERT_EQ(mkfifo((tmp / "tuberia").c_str(), 0644), 0);
-    const struct {
-        std::string origen, destino, motivo;
-    } casos[] = {
-        {tmp / "no-existe", tmp / "a", "No existe el archivo de origen"},
-        {origen, tmp / "ocupado", "El destino es una carpeta"},
-        {origen, tmp / "falta/a", "No existe la carpeta de destino"},
-        {tmp / "tuberia", tmp / "b", "No es un archivo común"},
-        {tmp.ruta(), tmp / "c", "No es un archivo común"},
-    };
-    for (const auto& caso : casos) {
-        const ResultadoCopia r = copiarArchivoPosix(caso.origen, caso.destino, sinProgreso);
-        EXPECT_FALSE(r.correcto) << caso.origen;
-        EXPECT_EQ(r.motivo, caso.motivo);
-    }
-    EXPECT_TRUE(estado(tmp / "ocupado/dentro").st_mode & S_IFDIR);
-    EXPECT_TRUE(temporales(tmp.ruta()).empty());
-}
-
-TEST_F(CopiaPosixTest, SobreSiMismoNoTrunca)
-{
-    const std::string archivo = tmp.escribir("dato", "no se pierde");
-    EXPECT_TRUE(copiarArchivoPosix(archivo, archivo, sinProgreso).correcto);
-    EXPECT_TRUE(copiarArchivoPosix(archivo, tmp.ruta() + "//dato", sinProgreso).correcto);
-    EXPECT_EQ(leerContenido(archivo), "no se pierde");
-}
-
-TEST_F(CopiaPosixTest, ArchivoDispersoDeMasDeCuatroGiBEntero)
-{
-    const std::string origen = tmp.escribir("disperso.img", "inicio");
-    ASSERT_EQ(truncate(origen.c_str(), 5'000'000'000), 0);
-    {
-        const int archivo = open(origen.c_str(), O_WRONLY);
-        ASSERT_EQ(pwrite(archivo, "fin", 3, 4'999'999'997), 3);
-        close(archivo);
-    }
-    ASSERT_TRUE(copiarArchivoPosix(origen, tmp / "copia.img", sinProgreso).correcto);
-    const struct stat copia = estado(tmp / "copia.img");
-    EXPECT_EQ(copia.st_size, 5'000'000'000);
-    const int archivo = open((tmp / "copia.img").c_str(), O_RDONLY);
-    char inicio[6] = {}, fin[3] = {};
-    EXPECT_EQ(pread(archivo, inicio, 6, 0), 6);
-    EXPECT_EQ(pread(archivo, fin, 3, 4'999'999'997), 3);
-    close(archivo);
-    EXPECT_EQ(std::string(inicio, 6), "inicio");
-    EXPECT_EQ(std::string(fin, 3), "fin");
-}
-
-TEST_F(CopiaPosixTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
-{
-    const std::string origen = tmp.escribir("grande", std::string(3 << 20, 'n'));
-    const std::string destino = tmp.escribir("destino", "version anterior");
-    // In a child limited to 1 MiB per file, the copy's writes fail midway.
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{1 << 20, 1 << 20};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        const ResultadoCopia r = copiarArchivoPosix(origen, destino, sinProgreso);
-        _exit(!r.correcto && r.motivo == "El archivo es demasiado grande para el destino" ? 0 : 1);
-    }
-    int salida = -1;
-    waitpid(hijo, &salida, 0);
-    EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
-    EXPECT_EQ(leerContenido(destino), "version anterior");
-    EXPECT_TRUE(temporales(tmp.ruta()).empty());
-}
-
-TEST_F(CopiaPosixTest, NombresRarosByteABYte)
-{
-    for (const std::string& nombre : {std::string("no-utf8-\xff\xfe"), std::string("con\nsalto"), std::string("ñandú")}) {
-        const std::string origen = tmp.escribir(nombre, nombre);
-        ASSERT_TRUE(copiarArchivoPosix(origen, tmp / ("copia-" + nombre), sinProgreso).correcto) << nombre;
-        EXPECT_EQ(leerContenido(tmp / ("copia-" + nombre)), nombre);
-    }
-}
-
-class CopiarArchivosTest : public testing::Test {
+class CopiaTest : public testing::Test {
 protected:
     ResumenCopia copiar(const std::vector<std::string>& rutas, const std::string& origen, const std::string& destino)
     {
@@ -164,23 +53,60 @@ protected:
             preguntas.push_back(ruta);
             return reemplazar;
         };
-        avisos.progreso = [](std::int64_t, std::int64_t) {};
-        return copiarArchivos(sistemaArchivosPosix(), rutas, origen, destino, avisos);
+        avisos.progreso = [&](std::int64_t total, std::int64_t hechos) {
+            avances.emplace_back(total, hechos);
+            if (alAvanzar)
+                alAvanzar();
+        };
+        avisos.detener = [&] { return detener && detener(); };
+        return copiar(rutas, origen, destino, avisos);
+    }
+    static ResumenCopia copiar(const std::vector<std::string>& rutas, const std::string& origen,
+                               const std::string& destino, const AvisosCopia& avisos)
+    {
+        return copiarArchivos(rutas, origen, destino, avisos);
+    }
+
+    // Copies one file of the source folder to the same name below destino.
+    ResumenCopia copiarUno(const std::string& nombre, const std::string& destino = "destino")
+    {
+        return copiar({tmp / ("origen/" + nombre)}, tmp / "origen", tmp / destino);
     }
 
     CarpetaTemporal tmp;
     bool reemplazar = true;
+    std::function<void()> alAvanzar;
+    std::function<bool()> detener;
     std::vector<std::pair<std::size_t, std::string>> empezados;
     std::vector<std::string> preguntas;
+    std::vector<std::pair<std::int64_t, std::int64_t>> avances;
 };
 
-TEST_F(CopiarArchivosTest, MismaEstructuraYCarpetasCreadas)
+TEST_F(CopiaTest, ContenidoPermisosYFechaDelOrigen)
+{
+    const std::string origen = tmp.escribir("origen/a.txt", "contenido de prueba");
+    chmod(origen.c_str(), 0640);
+    fijarModificado(origen, {1'600'000'000, 123456789});
+    const ResumenCopia r = copiarUno("a.txt");
+    ASSERT_TRUE(r.fallos.empty()) << r.fallos[0].motivo;
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_EQ(r.bytesCopiados, 19);
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "contenido de prueba");
+    const struct stat copia = estado(tmp / "destino/a.txt");
+    EXPECT_EQ(copia.st_mode & 07777, 0640u);
+    EXPECT_EQ(copia.st_mtim.tv_sec, 1'600'000'000);
+    EXPECT_EQ(copia.st_mtim.tv_nsec, 123456789);
+    ASSERT_FALSE(avances.empty());
+    EXPECT_EQ(avances.back(), std::make_pair(std::int64_t{19}, std::int64_t{19}));
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
+}
+
+TEST_F(CopiaTest, MismaEstructuraYCarpetasCreadas)
 {
     const std::string a = tmp.escribir("origen/a.txt", "a");
     const std::string b = tmp.escribir("origen/sub/hondo/b.txt", "b");
     const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "copias/de/hoy");
     EXPECT_EQ(r.copiados, 2u);
-    EXPECT_EQ(r.bytesCopiados, 2);
     EXPECT_TRUE(r.fallos.empty());
     EXPECT_EQ(leerContenido(tmp / "copias/de/hoy/a.txt"), "a");
     EXPECT_EQ(leerContenido(tmp / "copias/de/hoy/sub/hondo/b.txt"), "b");
@@ -188,54 +114,272 @@ TEST_F(CopiarArchivosTest, MismaEstructuraYCarpetasCreadas)
     EXPECT_TRUE(preguntas.empty());
 }
 
-TEST_F(CopiarArchivosTest, ExistentePreguntaYNoLoConserva)
+TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)
 {
     const std::string a = tmp.escribir("origen/a.txt", "nuevo");
-    tmp.escribir("destino/a.txt", "viejo");
+    tmp.escribir("destino/a.txt", "viejo y más largo");
     reemplazar = false;
-    ResumenCopia r = copiar({a}, tmp / "origen", tmp / "destino");
+    ResumenCopia r = copiarUno("a.txt");
     EXPECT_EQ(preguntas, std::vector<std::string>{tmp / "destino/a.txt"});
     EXPECT_EQ(r.omitidos, 1u);
-    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y más largo");
     reemplazar = true;
-    r = copiar({a}, tmp / "origen", tmp / "destino");
+    r = copiarUno("a.txt");
     EXPECT_EQ(r.copiados, 1u);
     EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo");
+    tmp.escribir("origen/vacio", "");
+    tmp.escribir("destino/vacio", "algo");
+    r = copiarUno("vacio");
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_EQ(leerContenido(tmp / "destino/vacio"), "");
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
 }
 
-TEST_F(CopiarArchivosTest, DestinoIgualAlOrigenNoTruncaNiPregunta)
+TEST_F(CopiaTest, FallosConSuMotivoReal)
+{
+    tmp.escribir("origen/a", "x");
+    tmp.escribir("fuera/victima", "intacto");
+    tmp.carpeta("destino/ocupado/dentro");
+    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
+    const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::string rutaEnchufe = tmp / "origen/enchufe";
+    ASSERT_LT(rutaEnchufe.size(), sizeof direccion.sun_path);
+    rutaEnchufe.copy(direccion.sun_path, rutaEnchufe.size());
+    ASSERT_EQ(bind(enchufe, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+    tmp.escribir("destino/archivo", "no es carpeta");
+    ASSERT_EQ(symlink((tmp / "fuera").c_str(), (tmp / "destino/enlace").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "fuera/victima").c_str(), (tmp / "destino/nombre-enlace").c_str()), 0);
+    ASSERT_EQ(symlink("no-existe", (tmp / "destino/roto").c_str()), 0);
+    for (const char* nombre : {"enlace/a", "nombre-enlace", "roto", "ocupado", "archivo/a"})
+        tmp.escribir(std::string("origen/") + nombre, "escrito por la copia");
+
+    const struct {
+        std::string relativa, motivo;
+    } casos[] = {
+        {"no-existe", "No existe el archivo de origen"},
+        {"tuberia", "No es un archivo común"},
+        {"dispositivo", "No es un archivo común"},
+        {"enchufe", "No es un archivo común"},
+        {"ocupado", "El destino es una carpeta"},
+        {"archivo/a", "Una parte de la ruta no es una carpeta"},
+        {"enlace/a", "Una parte de la ruta de destino es un enlace simbólico."},
+        {"nombre-enlace", "Una parte de la ruta de destino es un enlace simbólico."},
+        {"roto", "Una parte de la ruta de destino es un enlace simbólico."},
+    };
+    for (const auto& caso : casos) {
+        const ResumenCopia r = copiarUno(caso.relativa);
+        ASSERT_EQ(r.fallos.size(), 1u) << caso.relativa;
+        EXPECT_EQ(r.fallos[0].motivo, caso.motivo) << caso.relativa;
+        EXPECT_EQ(r.copiados, 0u);
+    }
+    EXPECT_TRUE(preguntas.empty()); // a link or a folder at the name is no file to replace
+    EXPECT_EQ(leerContenido(tmp / "fuera/victima"), "intacto");
+    EXPECT_FALSE(existe(tmp / "fuera/a"));
+    EXPECT_TRUE(S_ISLNK(estado(tmp / "destino/roto").st_mode));
+    EXPECT_FALSE(existe(tmp / "no-existe"));
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    close(enchufe);
+}
+
+TEST_F(CopiaTest, ElDestinoPuedeSerUnEnlace)
+{
+    tmp.escribir("origen/sub/a", "a");
+    tmp.carpeta("real");
+    ASSERT_EQ(symlink((tmp / "real").c_str(), (tmp / "destino").c_str()), 0);
+    EXPECT_EQ(copiarUno("sub/a").copiados, 1u);
+    EXPECT_EQ(leerContenido(tmp / "real/sub/a"), "a");
+}
+
+TEST_F(CopiaTest, DestinoQueNoSePuedeCrearEsUnSoloFallo)
+{
+    const std::string a = tmp.escribir("origen/a", "a");
+    const std::string b = tmp.escribir("origen/b", "b");
+    tmp.escribir("archivo");
+    const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "archivo/destino");
+    EXPECT_EQ(r.falloDestino, "Una parte de la ruta no es una carpeta");
+    EXPECT_TRUE(r.fallos.empty());
+    EXPECT_TRUE(empezados.empty());
+}
+
+TEST_F(CopiaTest, DestinoIgualAlOrigenNiTruncaNiPreguntaYLoDice)
 {
     const std::string a = tmp.escribir("origen/a.txt", "intacto");
-    const ResumenCopia r = copiar({a}, tmp / "origen", tmp / "origen");
+    const std::string b = tmp.escribir("origen/sub/b.txt", "intacto");
+    const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp.ruta() + "/./origen");
     EXPECT_TRUE(preguntas.empty());
     EXPECT_TRUE(r.fallos.empty());
+    EXPECT_EQ(r.copiados, 0u);
+    EXPECT_EQ(r.mismoArchivo, 2u);
+    EXPECT_EQ(notasDeCopia(r),
+              std::vector<std::string>{"Omitidos 2 archivos: el destino es el mismo archivo que el origen."});
     EXPECT_EQ(leerContenido(a), "intacto");
 }
 
-TEST_F(CopiarArchivosTest, DestinoDentroDelOrigen)
+TEST_F(CopiaTest, DestinoDentroDelOrigenNoSeCopiaASiMismo)
 {
     const std::string a = tmp.escribir("origen/a.txt", "a");
-    const std::string b = tmp.escribir("origen/sub/b.txt", "b");
-    const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "origen/copia");
-    EXPECT_EQ(r.copiados, 2u);
-    EXPECT_EQ(leerContenido(tmp / "origen/copia/sub/b.txt"), "b");
+    // What an earlier copy left in the destination, listed again by the scan.
+    const std::string previa = tmp.escribir("origen/copia/a.txt", "a");
+    const ResumenCopia r = copiar({a, previa}, tmp / "origen", tmp / "origen/copia");
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_TRUE(r.fallos.empty());
+    EXPECT_FALSE(existe(tmp / "origen/copia/copia"));
+    EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
+                                   "La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez."});
 }
 
-TEST_F(CopiarArchivosTest, OrigenBorradoYDestinoOcupadoPorUnaCarpeta)
+TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)
 {
-    const std::string a = tmp.escribir("origen/a.txt", "a");
-    const std::string b = tmp.escribir("origen/b.txt", "b");
-    const std::string c = tmp.escribir("origen/c.txt", "c");
-    unlink(a.c_str());
-    tmp.carpeta("destino/b.txt");
-    const ResumenCopia r = copiar({a, b, c}, tmp / "origen", tmp / "destino");
-    EXPECT_TRUE(preguntas.empty()); // a folder of that name does not count as an existing file
-    EXPECT_EQ(r.copiados, 1u);
-    ASSERT_EQ(r.fallos.size(), 2u);
-    EXPECT_EQ(r.fallos[0].ruta, a);
-    EXPECT_EQ(r.fallos[0].motivo, "No existe el archivo de origen");
-    EXPECT_EQ(r.fallos[1].ruta, b);
-    EXPECT_EQ(r.fallos[1].motivo, "El destino es una carpeta");
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hace falta ser root para dar el archivo a otro dueño";
+    const std::string ajeno = tmp.escribir("origen/ajeno", "programa");
+    ASSERT_EQ(chown(ajeno.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(ajeno.c_str(), 07755), 0);
+    const std::string propio = tmp.escribir("origen/propio", "programa");
+    ASSERT_EQ(chmod(propio.c_str(), 04755), 0);
+    const ResumenCopia r = copiar({ajeno, propio}, tmp / "origen", tmp / "destino");
+    ASSERT_EQ(r.copiados, 2u);
+    EXPECT_EQ(estado(tmp / "destino/ajeno").st_mode & 07777, 0755u);
+    EXPECT_EQ(estado(tmp / "destino/propio").st_mode & 07777, 04755u);
+}
+
+TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)
+{
+    const std::string crece = tmp.escribir("origen/crece", std::string(3 << 20, 'c'));
+    const std::string encoge = tmp.escribir("origen/encoge", std::string(3 << 20, 'e'));
+    tmp.escribir("destino/encoge", "version anterior");
+    for (const std::string& ruta : {crece, encoge}) {
+        avances.clear();
+        alAvanzar = [&] {
+            if (avances.size() != 1)
+                return;
+            if (ruta == crece) {
+                const int archivo = open(ruta.c_str(), O_WRONLY | O_APPEND);
+                ASSERT_EQ(write(archivo, "mas", 3), 3);
+                close(archivo);
+            } else {
+                ASSERT_EQ(truncate(ruta.c_str(), 1 << 20), 0);
+            }
+        };
+        const ResumenCopia r = copiar({ruta}, tmp / "origen", tmp / "destino");
+        ASSERT_EQ(r.fallos.size(), 1u) << ruta;
+        EXPECT_EQ(r.fallos[0].motivo, "El archivo de origen cambió durante la copia.");
+        EXPECT_EQ(r.copiados, 0u);
+    }
+    EXPECT_FALSE(existe(tmp / "destino/crece"));
+    EXPECT_EQ(leerContenido(tmp / "destino/encoge"), "version anterior");
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
+}
+
+TEST_F(CopiaTest, DetenerAbandonaElArchivoEnCursoYConservaLoTerminado)
+{
+    const std::string a = tmp.escribir("origen/a", "a completo");
+    const std::string nuevo = tmp.escribir("origen/nuevo", std::string(3 << 20, 'n'));
+    const std::string viejo = tmp.escribir("origen/viejo", std::string(3 << 20, 'v'));
+    const std::string despues = tmp.escribir("origen/despues", "d");
+    tmp.escribir("destino/a", "a anterior");
+    tmp.escribir("destino/viejo", "version anterior");
+    for (const std::string& enCurso : {nuevo, viejo}) {
+        // The stop comes after the first chunk of the large file.
+        bool parar = false;
+        detener = [&] { return parar; };
+        alAvanzar = [&] { parar = parar || empezados.back().second == enCurso; };
+        empezados.clear();
+        const ResumenCopia r = copiar({a, enCurso, despues}, tmp / "origen", tmp / "destino");
+        EXPECT_TRUE(r.detenida);
+        EXPECT_EQ(r.copiados, 1u) << enCurso;
+        EXPECT_TRUE(r.fallos.empty());
+    }
+    EXPECT_EQ(leerContenido(tmp / "destino/a"), "a completo"); // a replacement already written is put in place
+    EXPECT_FALSE(existe(tmp / "destino/nuevo"));
+    EXPECT_EQ(leerContenido(tmp / "destino/viejo"), "version anterior");
+    EXPECT_FALSE(existe(tmp / "destino/despues"));
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
+}
+
+TEST_F(CopiaTest, TemporalesViejosSeQuitanYLosAjenosOUsadosNo)
+{
+    tmp.escribir("origen/sub/a", "a");
+    const std::string viejo = tmp.escribir("destino/sub/.tarvelo-temporal-0123456789ab", "resto de una copia matada");
+    const std::string enUso = tmp.escribir("destino/sub/.tarvelo-temporal-enuso0000000", "otra copia lo escribe");
+    const std::string ajeno = tmp.escribir("destino/sub/.tarvelo-temporal-mio", "del usuario");
+    const int bloqueado = open(enUso.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(bloqueado, LOCK_EX), 0);
+    EXPECT_EQ(copiarUno("sub/a").copiados, 1u);
+    EXPECT_FALSE(existe(viejo));
+    EXPECT_TRUE(existe(enUso));
+    EXPECT_TRUE(existe(ajeno));
+    close(bloqueado);
+}
+
+TEST_F(CopiaTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
+{
+    tmp.escribir("origen/grande", std::string(3 << 20, 'n'));
+    tmp.escribir("destino/grande", "version anterior");
+    // In a child limited to 1 MiB per file, the copy's writes fail midway.
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        const ResumenCopia r = copiarUno("grande");
+        _exit(r.fallos.size() == 1 && r.fallos[0].motivo == "El archivo es demasiado grande para el destino" ? 0 : 1);
+    }
+    int salida = -1;
+    waitpid(hijo, &salida, 0);
+    EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
+    EXPECT_EQ(leerContenido(tmp / "destino/grande"), "version anterior");
+    EXPECT_TRUE(temporales(tmp / "destino").empty());
+}
+
+TEST_F(CopiaTest, ArchivoDispersoDeMasDeCuatroGiBEntero)
+{
+    const std::string origen = tmp.escribir("origen/disperso.img", "inicio");
+    ASSERT_EQ(truncate(origen.c_str(), 5'000'000'000), 0);
+    {
+        const int archivo = open(origen.c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(archivo, "fin", 3, 4'999'999'997), 3);
+        close(archivo);
+    }
+    ASSERT_EQ(copiarUno("disperso.img").copiados, 1u);
+    EXPECT_EQ(estado(tmp / "destino/disperso.img").st_size, 5'000'000'000);
+    const int archivo = open((tmp / "destino/disperso.img").c_str(), O_RDONLY);
+    char inicio[6] = {}, fin[3] = {};
+    EXPECT_EQ(pread(archivo, inicio, 6, 0), 6);
+    EXPECT_EQ(pread(archivo, fin, 3, 4'999'999'997), 3);
+    close(archivo);
+    EXPECT_EQ(std::string(inicio, 6), "inicio");
+    EXPECT_EQ(std::string(fin, 3), "fin");
+}
+
+TEST_F(CopiaTest, NombresRarosByteAByte)
+{
+    for (const std::string& nombre : {std::string("no-utf8-\xff\xfe"), std::string("con\nsalto"), std::string("ñandú")}) {
+        tmp.escribir("origen/" + nombre, nombre);
+        ASSERT_EQ(copiarUno(nombre).copiados, 1u) << nombre;
+        EXPECT_EQ(leerContenido(tmp / ("destino/" + nombre)), nombre);
+    }
+}
+
+TEST_F(CopiaTest, ReemplazarMuchosEnGruposDejaTodoNuevo)
+{
+    std::vector<std::string> rutas;
+    for (int i = 0; i < 1100; ++i) {
+        const std::string nombre = "d" + std::to_string(i % 7) + "/f" + std::to_string(i);
+        rutas.push_back(tmp.escribir("origen/" + nombre, "nuevo " + std::to_string(i)));
+        tmp.escribir("destino/" + nombre, "viejo");
+    }
+    const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(r.copiados, 1100u);
+    EXPECT_TRUE(r.fallos.empty());
+    for (int i = 0; i < 1100; i += 99)
+        EXPECT_EQ(leerContenido(tmp / ("destino/d" + std::to_string(i % 7) + "/f" + std::to_string(i))),
+                  "nuevo " + std::to_string(i));
+    for (int d = 0; d < 7; ++d)
+        EXPECT_TRUE(temporales(tmp / ("destino/d" + std::to_string(d))).empty());
 }
 
 TEST(TextoDeFallos, VeinteLineasYPuntosSuspensivos)

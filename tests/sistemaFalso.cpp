@@ -15,7 +15,23 @@ std::shared_ptr<NodoFalso> nuevoNodo(bool carpeta)
 
 class ListadoFalso final : public Listado {
 public:
-    ListadoFalso(std::shared_ptr<NodoFalso> nodo, int& examenes) : nodo_(std::move(nodo)), examenes_(examenes) {}
+    ListadoFalso(std::shared_ptr<NodoFalso> nodo, SistemaFalso& sistema) : nodo_(std::move(nodo)), sistema_(sistema) {}
+
+    // The listing of a node, or why there is none.
+    static std::unique_ptr<Listado> de(std::shared_ptr<NodoFalso> nodo, SistemaFalso& sistema, int& error)
+    {
+        if (!nodo)
+            error = ENOENT;
+        else if (nodo->errorAlExaminar != 0)
+            error = nodo->errorAlExaminar;
+        else if (!nodo->carpeta)
+            error = ENOTDIR;
+        else if (!nodo->listable)
+            error = nodo->errorAlListar;
+        else
+            return std::make_unique<ListadoFalso>(std::move(nodo), sistema);
+        return nullptr;
+    }
 
     Identidad identidad() override { return nodo_->estado.identidad; }
 
@@ -28,6 +44,10 @@ public:
             return true;
         }
         const std::size_t indice = posicion_ - 2;
+        if (nodo_->fallaTras && indice >= *nodo_->fallaTras) {
+            error_ = nodo_->errorAlListar;
+            return false;
+        }
         if (indice >= nodo_->hijos.size())
             return false;
         ++posicion_;
@@ -35,21 +55,32 @@ public:
         return true;
     }
 
-    std::optional<EstadoEntrada> examinar(const std::string& nombre) override
+    int error() const override { return error_; }
+
+    std::optional<EstadoEntrada> examinar(const std::string& nombre, int& error) override
     {
-        ++examenes_;
+        ++sistema_.examenes;
         const auto hijo = buscar(nombre);
-        if (!hijo)
+        error = !hijo ? ENOENT : hijo->errorAlExaminar;
+        if (error != 0)
             return std::nullopt;
         return hijo->estado;
     }
 
-    std::unique_ptr<Listado> abrir(const std::string& nombre) override
+    std::unique_ptr<Listado> abrir(const std::string& nombre, int& error) override
     {
-        auto hijo = buscar(nombre);
-        if (!hijo || !hijo->carpeta || !hijo->listable)
-            return nullptr;
-        return std::make_unique<ListadoFalso>(hijo, examenes_);
+        return de(buscar(nombre), sistema_, error);
+    }
+
+    std::unique_ptr<Listado> abrirContenedora(int& error) override
+    {
+        return de(nodo_->contenedora.lock(), sistema_, error);
+    }
+
+    bool esSistemaDelNucleo() override
+    {
+        ++sistema_.consultasDelNucleo;
+        return nodo_->delNucleo;
     }
 
 private:
@@ -62,16 +93,19 @@ private:
     }
 
     std::shared_ptr<NodoFalso> nodo_;
-    int& examenes_;
+    SistemaFalso& sistema_;
     std::size_t posicion_ = 0;
+    int error_ = 0;
 };
 
 } // namespace
 
 NodoFalso& NodoFalso::agregarCarpeta(const std::string& nombre)
 {
-    hijos.emplace_back(nombre, nuevoNodo(true));
-    return *hijos.back().second;
+    auto nodo = nuevoNodo(true);
+    nodo->contenedora = weak_from_this();
+    hijos.emplace_back(nombre, nodo);
+    return *nodo;
 }
 
 NodoFalso& NodoFalso::agregarArchivo(const std::string& nombre, std::int64_t tamano, Instante modificado,
@@ -90,9 +124,11 @@ void NodoFalso::agregarEnlace(const std::string& nombre, std::shared_ptr<NodoFal
     hijos.emplace_back(nombre, std::move(destino));
 }
 
-void NodoFalso::agregarRoto(const std::string& nombre)
+void NodoFalso::agregarRoto(const std::string& nombre, int error)
 {
-    hijos.emplace_back(nombre, nullptr);
+    auto nodo = nuevoNodo(false);
+    nodo->errorAlExaminar = error;
+    hijos.emplace_back(nombre, nodo);
 }
 
 std::shared_ptr<NodoFalso> SistemaFalso::raiz(const std::string& ruta)
@@ -103,12 +139,10 @@ std::shared_ptr<NodoFalso> SistemaFalso::raiz(const std::string& ruta)
     return nodo;
 }
 
-std::unique_ptr<Listado> SistemaFalso::listar(const std::string& carpeta)
+std::unique_ptr<Listado> SistemaFalso::listar(const std::string& carpeta, int& error)
 {
     const auto encontrada = raices_.find(carpeta);
-    if (encontrada == raices_.end() || !encontrada->second->listable)
-        return nullptr;
-    return std::make_unique<ListadoFalso>(encontrada->second, examenes);
+    return ListadoFalso::de(encontrada == raices_.end() ? nullptr : encontrada->second, *this, error);
 }
 
 bool SistemaFalso::existeCarpeta(const std::string& ruta)
@@ -127,9 +161,4 @@ std::optional<EstadoEntrada> SistemaFalso::examinar(const std::string& ruta)
 bool SistemaFalso::crearCarpeta(const std::string&)
 {
     return false;
-}
-
-ResultadoCopia SistemaFalso::copiar(const std::string&, const std::string&, const ProgresoCopia&)
-{
-    return {false, "Sin copias en el sistema de prueba"};
 }

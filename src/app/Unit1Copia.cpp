@@ -65,7 +65,7 @@ void TForm1::btnCopiarClick()
         ceder();
         progresoCopia(total, copiados);
     };
-    const ResumenCopia resumen = copiarArchivos(sistemaArchivosPosix(), rutas, origen, destino, avisos);
+    const ResumenCopia resumen = copiarArchivos(rutas, origen, destino, avisos);
 
     ProgressBarArchivo->hide();
     LabelArchivoActual->hide();
@@ -74,10 +74,18 @@ void TForm1::btnCopiarClick()
     btnCarpeta1->setEnabled(true);
     btnCarpeta2->setEnabled(true);
     ListView1->show();
-    if (resumen.fallos.empty())
-        plataforma_.mensaje(this, TipoMensaje::informacion, QStringLiteral("Copia de archivos finalizada!"));
-    else
-        plataforma_.mensaje(this, TipoMensaje::advertencia, QString::fromStdString(textoDeFallos(resumen, rutas.size())));
+    if (!resumen.falloDestino.empty()) {
+        plataforma_.mensaje(this, TipoMensaje::advertencia,
+                            QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
+                                + QStringLiteral(": ") + QString::fromStdString(resumen.falloDestino));
+        btnCopiar->setEnabled(true);
+        return;
+    }
+    std::string final = resumen.fallos.empty() ? "Copia de archivos finalizada!" : textoDeFallos(resumen, rutas.size());
+    for (const std::string& nota : notasDeCopia(resumen))
+        final += "\n" + nota;
+    plataforma_.mensaje(this, resumen.fallos.empty() ? TipoMensaje::informacion : TipoMensaje::advertencia,
+                        QString::fromStdString(final));
     btnCopiar->setEnabled(true);
     plataforma_.abrir(urlDeRuta(destino));
 }

@@ -1,17 +1,25 @@
 #include "busquedaCli.h"
 
+#include "mensajes.h"
 #include "resumen.h"
 
-void buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
-                 const std::function<void(FilaResultado&&)>& alEncontrar)
+std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
+                        const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida)
 {
     const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
-    const ContextoBusqueda contexto{
+    ContextoBusqueda contexto{
         sistemaArchivosPosix(), regional, [indiceTipoFecha] { return indiceTipoFecha; }, instanteActual, alEncontrar,
         [] {},
     };
+    std::size_t noLeidos = 0;
+    contexto.alNoPoderLeer = [&noLeidos](const std::string& ruta, const std::string& motivo, bool) {
+        ++noLeidos;
+        avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
+    };
+    contexto.excluida = excluida;
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);
+    return noLeidos;
 }
 
 std::int64_t bytesDe(const FilaResultado& fila)

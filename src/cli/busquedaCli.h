@@ -5,9 +5,14 @@
 #include "opciones.h"
 
 #include <functional>
+#include <optional>
 
-void buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
-                 const std::function<void(FilaResultado&&)>& alEncontrar);
+// Runs the search; each folder or file that could not be read is named on
+// standard error. excluida: a folder left out (the destination, when it lies
+// inside the source). Returns how many could not be read.
+std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
+                        const std::function<void(FilaResultado&&)>& alEncontrar,
+                        std::optional<Identidad> excluida = std::nullopt);
 
 // The byte count of a row.
 std::int64_t bytesDe(const FilaResultado& fila);

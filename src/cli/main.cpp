@@ -1,14 +1,31 @@
 // tarvelo-cli: the same search as the window, for scripts and scheduled runs.
 #include "busquedaCli.h"
 #include "copiaCli.h"
+#include "mensajes.h"
+#include "motivos.h"
 #include "opciones.h"
 #include "regionalQt.h"
 #include "resumen.h"
 #include "salidaFilas.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// The listing cannot be written: a closed pipe ends the program quietly, as
+// it ends any program; any other failure with one message.
+[[noreturn]] void terminarPorSalida(int numero)
+{
+    if (numero == EPIPE) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    avisar("no se pudo escribir la lista: " + motivoDeError(numero, FaseCopia::destino));
+    std::_Exit(1);
+}
 
 int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
@@ -16,12 +33,15 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     std::int64_t filas = 0, bytes = 0;
-    buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
+    const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
         escribirFila(stdout, fila, opciones.separarConNul);
+        if (std::ferror(stdout))
+            terminarPorSalida(errno);
         ++filas;
         bytes += bytesDe(fila);
     });
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0)
+        terminarPorSalida(errno);
 
     if (filas == 0) {
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
@@ -29,7 +49,7 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
         std::fprintf(stderr, "%s\n%s\n", textoCantidadArchivos(filas).c_str(),
                      textoTamanoTotal(bytes, regional.separadorDecimal).c_str());
     }
-    return 0;
+    return noLeidos > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -45,7 +65,7 @@ int main(int argc, char** argv)
         std::puts("tarvelo-cli 1.0");
         return 0;
     case OpcionesCli::Accion::error:
-        std::fprintf(stderr, "tarvelo-cli: %s\n", opciones.error.c_str());
+        avisar(textoVisible(opciones.error));
         return 2;
     case OpcionesCli::Accion::listar:
     case OpcionesCli::Accion::copiar:
@@ -53,15 +73,14 @@ int main(int argc, char** argv)
     }
     SistemaArchivos& sistema = sistemaArchivosPosix();
     if (!sistema.existeCarpeta(opciones.origen)) {
-        std::fprintf(stderr, "tarvelo-cli: La carpeta de origen no existe o no es una carpeta: %s\n",
-                     opciones.origen.c_str());
+        avisar("La carpeta de origen no existe o no es una carpeta: " + textoVisible(opciones.origen));
         return 2;
     }
     const ConfiguracionRegional regional = configuracionRegionalDe(QLocale::system());
     if (opciones.accion == OpcionesCli::Accion::listar)
         return listar(opciones, regional);
     if (sistema.examinar(opciones.destino) && !sistema.existeCarpeta(opciones.destino)) {
-        std::fprintf(stderr, "tarvelo-cli: El destino existe y no es una carpeta: %s\n", opciones.destino.c_str());
+        avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
         return 2;
     }
     return copiarDesdeLaLinea(opciones, regional);

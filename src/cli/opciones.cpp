@@ -98,6 +98,10 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
     if (posicionales.size() == 2) {
         opciones.accion = OpcionesCli::Accion::copiar;
         opciones.destino = posicionales[1];
+        // An empty destination (an unset variable in a script) must never
+        // mean the current folder or the root.
+        if (opciones.destino.find_first_not_of(" \t\n\r\f\v") == std::string::npos)
+            return conError("Falta la carpeta de destino: el segundo argumento está vacío.");
         if (opciones.separarConNul)
             return conError("-0 sirve solo para listar, no para copiar.");
     } else if (opciones.reemplazo) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // File entries examined by the running search; the caller resets it and the
@@ -35,10 +36,20 @@ struct ContextoBusqueda {
     std::function<Instante()> ahora;
     std::function<void(FilaResultado&&)> agregarFila;
     std::function<void()> ceder;
+    // A folder or file that could not be read (the source folder too): its
+    // full path as rows give it, the Spanish reason, and whether it is a folder.
+    std::function<void(const std::string& ruta, const std::string& motivo, bool esCarpeta)> alNoPoderLeer = {};
+    // A folder left out of the scan (the destination inside the source),
+    // and what is told its path when it is met; the source folder itself is
+    // never left out.
+    std::optional<Identidad> excluida = std::nullopt;
+    std::function<void(const std::string& ruta)> alExcluir = {};
 };
 
-// Files (entries that are not folders, links followed) in the whole tree.
-std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta);
+// Files (entries that are not folders, links followed) in the whole tree,
+// the excluded folder left out as the search leaves it.
+std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
+                            std::optional<Identidad> excluida = std::nullopt);
 
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.

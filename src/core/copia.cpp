@@ -1,53 +1,190 @@
 #include "copia.h"
 
+#include "arbolDestino.h"
+#include "copiaPosix.h"
+#include "motivos.h"
+#include "reemplazos.h"
 #include "rutas.h"
+
+#include <unordered_map>
 
 namespace {
 
 constexpr std::size_t fallosMostrados = 20;
 
+// Tells the rows that lie inside the destination folder, when the
+// destination lies inside the source. Each folder is examined once.
+class FilasDelDestino {
+public:
+    FilasDelDestino(const std::string& origen, const ArbolDestino& arbol) : origen_(origen), destino_(arbol.identidad())
+    {
+        const auto raiz = identidadDeRuta(origen);
+        activo_ = raiz && *raiz != destino_ && arbol.estaDentroDe(*raiz);
+    }
+
+    bool activo() const { return activo_; }
+
+    bool contiene(const std::string& ruta)
+    {
+        if (!activo_)
+            return false;
+        // Up from the file's folder to the first one already known.
+        std::vector<std::string> subida;
+        std::string carpeta = carpetaDeRuta(ruta, estiloNativo);
+        bool dentro = false;
+        while (carpeta.size() > origen_.size()) {
+            if (const auto sabido = conocidas_.find(carpeta); sabido != conocidas_.end()) {
+                dentro = sabido->second;
+                break;
+            }
+            if (identidadDeRuta(carpeta) == destino_) {
+                dentro = true;
+                conocidas_.emplace(carpeta, true);
+                break;
+            }
+            std::string padre = carpetaDeRuta(carpeta, estiloNativo);
+            subida.push_back(std::move(carpeta));
+            if (padre.size() >= subida.back().size())
+                break;
+            carpeta = std::move(padre);
+        }
+        for (std::string& vista : subida)
+            conocidas_.emplace(std::move(vista), dentro);
+        return dentro;
+    }
+
+private:
+    std::string origen_;
+    Identidad destino_;
+    bool activo_ = false;
+    std::unordered_map<std::string, bool> conocidas_;
+};
+
+class Copia {
+public:
+    Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
+          ResumenCopia& resumen)
+        : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen),
+          filasDelDestino_(origen, arbol)
+    {
+        resumen_.destinoDentroDelOrigen = filasDelDestino_.activo();
+    }
+
+    // False when the copy was stopped in this file.
+    bool copiar(const std::string& ruta)
+    {
+        if (filasDelDestino_.contiene(ruta))
+            return true;
+        const ResultadoArchivo resultado = copiarFila(ruta);
+        switch (resultado.estado) {
+        case ResultadoArchivo::Estado::copiado: contarCopiado(resultado.bytes); break;
+        case ResultadoArchivo::Estado::pendiente:
+            grupo_.agregar(*resultado.pendiente);
+            if (grupo_.lleno())
+                confirmarReemplazos();
+            break;
+        case ResultadoArchivo::Estado::fallido:
+            if (!resultado.motivo.empty())
+                resumen_.fallos.push_back({ruta, resultado.motivo});
+            break;
+        case ResultadoArchivo::Estado::detenido: return false;
+        }
+        return true;
+    }
+
+    void confirmarReemplazos()
+    {
+        grupo_.confirmar([this](const ReemplazoPendiente& reemplazo, const std::string& motivo) {
+            if (motivo.empty())
+                contarCopiado(reemplazo.bytes);
+            else
+                resumen_.fallos.push_back({reemplazo.ruta, motivo});
+        });
+    }
+
+private:
+    // A failure without a reason is a file left out on purpose (kept, or the
+    // source itself), already counted.
+    ResultadoArchivo copiarFila(const std::string& ruta)
+    {
+        const auto fallido = [](std::string motivo) {
+            return ResultadoArchivo{ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
+        };
+        struct stat origen {};
+        if (const auto motivo = examinarOrigen(ruta, origen))
+            return fallido(*motivo);
+
+        const std::string_view relativa = rutaRelativa(ruta, origen_, estiloNativo);
+        const std::size_t barra = relativa.rfind('/');
+        const std::string_view carpetaRelativa = barra == std::string_view::npos ? std::string_view() : relativa.substr(0, barra);
+        const std::string nombre(barra == std::string_view::npos ? relativa : relativa.substr(barra + 1));
+        if (nombre.empty() || nombre == "." || nombre == "..")
+            return fallido(motivoSaleDelDestino);
+        std::string motivo;
+        const auto carpeta = arbol_.carpeta(carpetaRelativa, motivo);
+        if (!carpeta)
+            return fallido(motivo);
+
+        const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
+        if (destino.tipo == EstadoDestino::Tipo::fallido)
+            return fallido(destino.motivo);
+        const bool existe = destino.tipo == EstadoDestino::Tipo::archivo;
+        if (existe && destino.datos.st_dev == origen.st_dev && destino.datos.st_ino == origen.st_ino) {
+            ++resumen_.mismoArchivo;
+            return fallido({});
+        }
+        const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
+        if (existe) {
+            const bool reemplazar = avisos_.reemplazar(rutaDestino(ruta, origen_, destino_, estiloNativo));
+            // A stop that comes while the question waits answers it.
+            if (detener())
+                return {ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt};
+            if (!reemplazar) {
+                ++resumen_.omitidos;
+                return fallido({});
+            }
+        }
+        return copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+    }
+
+    void contarCopiado(std::int64_t bytes)
+    {
+        ++resumen_.copiados;
+        resumen_.bytesCopiados += bytes;
+    }
+
+    const std::string& origen_;
+    const std::string& destino_;
+    ArbolDestino& arbol_;
+    const AvisosCopia& avisos_;
+    ResumenCopia& resumen_;
+    FilasDelDestino filasDelDestino_;
+    GrupoDeReemplazos grupo_;
+};
+
 } // namespace
 
-ResumenCopia copiarArchivos(SistemaArchivos& sistema, const std::vector<std::string>& rutas, const std::string& origen,
+ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
     ResumenCopia resumen;
-    std::string carpetaLista; // the last folder known to exist: files come grouped by folder
+    const auto arbol = ArbolDestino::abrir(destino, resumen.falloDestino);
+    if (!arbol)
+        return resumen;
+    Copia copia(origen, destino, *arbol, avisos, resumen);
     for (std::size_t i = 0; i < rutas.size(); ++i) {
-        const std::string& ruta = rutas[i];
-        const std::string rutaDeCopia = rutaDestino(ruta, origen, destino, estiloNativo);
-        avisos.alEmpezar(i, ruta);
-
-        // A file that exists is replaced only when the user says so; the
-        // source itself (destination folder equal to the source) is not asked about.
-        const auto estadoDestino = sistema.examinar(rutaDeCopia);
-        if (estadoDestino && !estadoDestino->esCarpeta) {
-            const auto estadoOrigen = sistema.examinar(ruta);
-            const bool mismoArchivo = estadoOrigen && estadoOrigen->identidad == estadoDestino->identidad;
-            if (!mismoArchivo && !avisos.reemplazar(rutaDeCopia)) {
-                ++resumen.omitidos;
-                continue;
-            }
+        if (avisos.detener && avisos.detener()) {
+            resumen.detenida = true;
+            break;
         }
-        const std::string carpeta = carpetaDeRuta(rutaDeCopia, estiloNativo);
-        if (!carpeta.empty() && carpeta != carpetaLista) {
-            if (!sistema.existeCarpeta(carpeta))
-                crearCarpetas(carpeta, sistema, estiloNativo);
-            carpetaLista = carpeta;
-        }
-
-        std::int64_t bytes = 0;
-        const ResultadoCopia resultado = sistema.copiar(ruta, rutaDeCopia, [&](std::int64_t total, std::int64_t copiados) {
-            bytes = copiados;
-            avisos.progreso(total, copiados);
-        });
-        if (resultado.correcto) {
-            ++resumen.copiados;
-            resumen.bytesCopiados += bytes;
-        } else {
-            resumen.fallos.push_back({ruta, resultado.motivo});
+        avisos.alEmpezar(i, rutas[i]);
+        if (!copia.copiar(rutas[i])) {
+            resumen.detenida = true;
+            break;
         }
     }
+    // Replacements already written whole are still put in place.
+    copia.confirmarReemplazos();
     return resumen;
 }
 
@@ -60,4 +197,15 @@ std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total)
     if (resumen.fallos.size() > fallosMostrados)
         texto += "\n...";
     return texto;
+}
+
+std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)
+{
+    std::vector<std::string> notas;
+    if (resumen.mismoArchivo > 0)
+        notas.push_back("Omitidos " + std::to_string(resumen.mismoArchivo)
+                        + " archivos: el destino es el mismo archivo que el origen.");
+    if (resumen.destinoDentroDelOrigen)
+        notas.push_back("La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.");
+    return notas;
 }

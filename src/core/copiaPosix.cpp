@@ -1,10 +1,11 @@
 #include "copiaPosix.h"
 
-#include "rutas.h"
+#include "motivos.h"
+#include "temporales.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -13,107 +14,106 @@ namespace {
 
 constexpr std::size_t trozo = 1 << 20;
 
-class Descriptor {
-public:
-    explicit Descriptor(int numero = -1) : numero_(numero) {}
-    ~Descriptor()
-    {
-        if (numero_ >= 0)
-            ::close(numero_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+enum class Avance { completo, fallido, corto, detenido };
 
-    int numero() const { return numero_; }
-    // Closes now, to see the error a delayed write may report.
-    bool cerrar()
+// Copies byte ranges of the source to the same place of the copy, telling
+// the progress after each chunk and asking whether to stop.
+class Tramos {
+public:
+    Tramos(int entrada, int salida, std::int64_t total, const ProgresoCopia& progreso,
+           const std::function<bool()>& detener)
+        : entrada_(entrada), salida_(salida), total_(total), progreso_(progreso), detener_(detener)
     {
-        const int numero = numero_;
-        numero_ = -1;
-        return ::close(numero) == 0;
+    }
+
+    Avance copiar(off_t desde, off_t hasta)
+    {
+        off_t posicion = desde;
+        while (posicion < hasta) {
+            const auto pedido = static_cast<std::size_t>(std::min<off_t>(hasta - posicion, trozo));
+            const ssize_t hechos = usarCopyFileRange_ ? porCopyFileRange(posicion, pedido) : porBufer(posicion, pedido);
+            if (hechos < 0 && errno == EINTR) {
+                if (detener_())
+                    return Avance::detenido;
+                continue;
+            }
+            if (hechos < 0)
+                return Avance::fallido;
+            if (hechos == 0)
+                return Avance::corto; // the source became shorter meanwhile
+            posicion += hechos;
+            progreso_(total_, posicion);
+            if (detener_())
+                return Avance::detenido;
+        }
+        return Avance::completo;
     }
 
 private:
-    int numero_;
+    ssize_t porCopyFileRange(off_t posicion, std::size_t pedido)
+    {
+        off_t lectura = posicion, escritura = posicion;
+        const ssize_t hechos = copy_file_range(entrada_, &lectura, salida_, &escritura, pedido, 0);
+        if (hechos < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            usarCopyFileRange_ = false;
+            return porBufer(posicion, pedido);
+        }
+        return hechos;
+    }
+
+    ssize_t porBufer(off_t posicion, std::size_t pedido)
+    {
+        if (bufer_.empty())
+            bufer_.resize(trozo);
+        const ssize_t hechos = pread(entrada_, bufer_.data(), pedido, posicion);
+        for (ssize_t escritos = 0; hechos > 0 && escritos < hechos;) {
+            const ssize_t ahora = pwrite(salida_, bufer_.data() + escritos, static_cast<std::size_t>(hechos - escritos),
+                                         posicion + escritos);
+            if (ahora < 0 && errno != EINTR)
+                return -1;
+            escritos += std::max<ssize_t>(ahora, 0);
+        }
+        return hechos;
+    }
+
+    int entrada_, salida_;
+    std::int64_t total_;
+    const ProgresoCopia& progreso_;
+    const std::function<bool()>& detener_;
+    bool usarCopyFileRange_ = true;
+    std::vector<char> bufer_;
 };
 
-ResultadoCopia fallo(int numero, FaseCopia fase)
-{
-    return {false, motivoDeError(numero, fase)};
-}
-
-// Copies bytes [desde, hasta) of the source to the same place of the copy.
-bool copiarTramo(int entrada, int salida, off_t desde, off_t hasta, std::int64_t total, bool& usarCopyFileRange,
-                 std::vector<char>& bufer, const ProgresoCopia& progreso)
-{
-    off_t posicion = desde;
-    while (posicion < hasta) {
-        const auto pedido = static_cast<std::size_t>(std::min<off_t>(hasta - posicion, trozo));
-        ssize_t hechos = -1;
-        if (usarCopyFileRange) {
-            off_t lectura = posicion, escritura = posicion;
-            hechos = copy_file_range(entrada, &lectura, salida, &escritura, pedido, 0);
-            if (hechos < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                usarCopyFileRange = false;
-                continue;
-            }
-        } else {
-            if (bufer.empty())
-                bufer.resize(trozo);
-            hechos = pread(entrada, bufer.data(), pedido, posicion);
-            for (ssize_t escritos = 0; hechos > 0 && escritos < hechos;) {
-                const ssize_t ahora = pwrite(salida, bufer.data() + escritos, static_cast<std::size_t>(hechos - escritos),
-                                             posicion + escritos);
-                if (ahora < 0)
-                    return false;
-                escritos += ahora;
-            }
-        }
-        if (hechos < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (hechos == 0)
-            break; // the source became shorter meanwhile
-        posicion += hechos;
-        progreso(total, posicion);
-    }
-    return true;
-}
-
 // Copies the data of the source; a sparse source keeps its holes.
-bool copiarContenido(int entrada, int salida, const struct stat& datos, const ProgresoCopia& progreso)
+Avance copiarContenido(int entrada, int salida, const struct stat& datos, const ProgresoCopia& progreso,
+                       const std::function<bool()>& detener)
 {
     const std::int64_t total = datos.st_size;
-    bool usarCopyFileRange = true;
-    std::vector<char> bufer;
-    if (static_cast<std::int64_t>(datos.st_blocks) * 512 >= total) {
-        if (!copiarTramo(entrada, salida, 0, total, total, usarCopyFileRange, bufer, progreso))
-            return false;
-        progreso(total, total);
-        return true;
-    }
-    off_t posicion = 0;
-    while (posicion < total) {
-        off_t datosDesde = lseek(entrada, posicion, SEEK_DATA);
-        if (datosDesde < 0) {
-            if (errno == ENXIO)
-                break; // only a hole is left
-            datosDesde = posicion; // no hole support: copy everything
+    Tramos tramos(entrada, salida, total, progreso, detener);
+    if (static_cast<std::int64_t>(datos.st_blocks) * 512 < total) {
+        off_t posicion = 0;
+        while (posicion < total) {
+            off_t datosDesde = lseek(entrada, posicion, SEEK_DATA);
+            if (datosDesde < 0) {
+                if (errno == ENXIO)
+                    break; // only a hole is left
+                datosDesde = posicion; // no hole support: copy everything
+            }
+            off_t hueco = lseek(entrada, datosDesde, SEEK_HOLE);
+            if (hueco < 0)
+                hueco = total;
+            const Avance avance = tramos.copiar(datosDesde, std::min<off_t>(hueco, total));
+            if (avance != Avance::completo)
+                return avance;
+            posicion = hueco;
         }
-        off_t hueco = lseek(entrada, datosDesde, SEEK_HOLE);
-        if (hueco < 0)
-            hueco = total;
-        if (!copiarTramo(entrada, salida, datosDesde, std::min<off_t>(hueco, total), total, usarCopyFileRange, bufer,
-                         progreso))
-            return false;
-        posicion = hueco;
+        if (ftruncate(salida, total) != 0)
+            return Avance::fallido;
+    } else if (const Avance avance = tramos.copiar(0, total); avance != Avance::completo) {
+        return avance;
     }
-    if (ftruncate(salida, total) != 0)
-        return false;
     progreso(total, total);
-    return true;
+    return Avance::completo;
 }
 
 // The process's file-creation mask, read once.
@@ -128,98 +128,155 @@ mode_t mascaraDeCreacion()
 }
 
 // An unnamed file in the folder, linked under its name only when complete.
-// -1 where the file system or a missing /proc (needed to link it) does not allow it.
-int archivoSinNombre(const std::string& carpeta, mode_t modo)
+// Not open where the file system or a missing /proc (needed to link it)
+// does not allow it.
+Descriptor archivoSinNombre(int carpeta, mode_t modo)
 {
     static const bool hayProc = access("/proc/self/fd", F_OK) == 0;
-    return hayProc ? open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1;
+    return Descriptor(hayProc ? openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1);
 }
 
-bool darNombre(int descriptor, const std::string& destino)
+bool darNombre(int archivo, int carpeta, const std::string& nombre)
 {
-    const std::string propio = "/proc/self/fd/" + std::to_string(descriptor);
-    return linkat(AT_FDCWD, propio.c_str(), AT_FDCWD, destino.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const std::string propio = "/proc/self/fd/" + std::to_string(archivo);
+    return linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Renames a new file's temporary to its name, never over a file that
+// appeared meanwhile (where the file system can tell).
+bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::string& nombre)
+{
+    if (renameat2(carpeta, temporal.c_str(), carpeta, nombre.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
+}
+
+// The permission bits of the copy. A copy owned by someone other than the
+// source's owner (root copying a user's files) must not become setuid or
+// setgid for its new owner: those bits and the sticky bit are dropped.
+mode_t modoDeCopia(const struct stat& origen, int salida)
+{
+    const mode_t modo = origen.st_mode & 07777;
+    if ((modo & (S_ISUID | S_ISGID | S_ISVTX)) == 0)
+        return modo;
+    struct stat copia {};
+    if (fstat(salida, &copia) != 0 || copia.st_uid != origen.st_uid)
+        return modo & 0777;
+    return modo;
+}
+
+bool mismoMomento(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+ResultadoArchivo fallido(std::string motivo)
+{
+    return {ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
 }
 
 } // namespace
 
-std::string motivoDeError(int numero, FaseCopia fase)
+std::optional<std::string> examinarOrigen(const std::string& ruta, struct stat& datos)
 {
-    switch (numero) {
-    case ENOENT:
-        return fase == FaseCopia::origen ? "No existe el archivo de origen" : "No existe la carpeta de destino";
-    case EACCES:
-    case EPERM: return "Permiso denegado";
-    case ENOSPC: return "No queda espacio en el disco";
-    case EDQUOT: return "Se superó la cuota de disco";
-    case EFBIG: return "El archivo es demasiado grande para el destino";
-    case EROFS: return "El destino es de solo lectura";
-    case EISDIR: return "El destino es una carpeta";
-    case ENOTDIR: return "Una parte de la ruta no es una carpeta";
-    case ENAMETOOLONG: return "La ruta es demasiado larga";
-    case EIO: return "Error de lectura o escritura en el disco";
-    case ELOOP: return "Demasiados enlaces en la ruta";
-    case EEXIST: return "Apareció otro archivo con ese nombre durante la copia";
-    default: return "Error del sistema número " + std::to_string(numero);
-    }
+    if (stat(ruta.c_str(), &datos) != 0)
+        return motivoDeError(errno, FaseCopia::origen);
+    if (!S_ISREG(datos.st_mode))
+        return motivoNoEsArchivoComun;
+    return std::nullopt;
 }
 
-ResultadoCopia copiarArchivoPosix(const std::string& origen, const std::string& destino, const ProgresoCopia& progreso)
+EstadoDestino examinarDestino(int carpeta, const std::string& nombre)
 {
-    // Opened without blocking, so a FIFO or device never stops the program.
-    Descriptor entrada(open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (entrada.numero() < 0)
-        return fallo(errno, FaseCopia::origen);
+    EstadoDestino estado;
+    if (fstatat(carpeta, nombre.c_str(), &estado.datos, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            estado.tipo = EstadoDestino::Tipo::fallido;
+            estado.motivo = motivoDeError(errno, FaseCopia::destino);
+        }
+        return estado;
+    }
+    estado.tipo = EstadoDestino::Tipo::fallido;
+    if (S_ISLNK(estado.datos.st_mode))
+        estado.motivo = motivoEnlaceEnDestino;
+    else if (S_ISDIR(estado.datos.st_mode))
+        estado.motivo = motivoDeError(EISDIR, FaseCopia::destino);
+    else if (!S_ISREG(estado.datos.st_mode))
+        estado.motivo = motivoDestinoNoComun;
+    else
+        estado.tipo = EstadoDestino::Tipo::archivo;
+    return estado;
+}
+
+ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat& examinado,
+                                    const std::shared_ptr<Descriptor>& carpeta, const std::string& nombre,
+                                    bool reemplaza, const ProgresoCopia& progreso,
+                                    const std::function<bool()>& detener)
+{
+    Descriptor entrada(open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!entrada.abierto())
+        return fallido(motivoDeError(errno, FaseCopia::origen));
     struct stat datos {};
     if (fstat(entrada.numero(), &datos) != 0)
-        return fallo(errno, FaseCopia::origen);
+        return fallido(motivoDeError(errno, FaseCopia::origen));
     if (!S_ISREG(datos.st_mode))
-        return {false, "No es un archivo común"};
+        return fallido(motivoNoEsArchivoComun);
+    if (datos.st_dev != examinado.st_dev || datos.st_ino != examinado.st_ino)
+        return fallido(motivoOrigenCambiado);
 
-    struct stat anterior {};
-    const bool existia = stat(destino.c_str(), &anterior) == 0;
-    if (existia && anterior.st_dev == datos.st_dev && anterior.st_ino == datos.st_ino)
-        return {}; // the destination is the source itself: nothing to do
-    if (existia && S_ISDIR(anterior.st_mode))
-        return {false, "El destino es una carpeta"};
-
-    const std::string carpeta = carpetaDeRuta(destino, EstiloRuta::posix);
-    const std::string carpetaReal = carpeta.empty() ? std::string(".") : carpeta;
-    const mode_t modo = datos.st_mode & 07777;
-    // A new file is written unnamed and linked when complete; a file that is
-    // replaced gets a temporary name and is renamed over the old one.
+    const int enCarpeta = carpeta->numero();
+    // A new file is written unnamed and linked when complete; a replacement
+    // gets a temporary name and waits for its group.
     std::string temporal;
-    int numeroSalida = existia ? -1 : archivoSinNombre(carpetaReal, modo);
-    if (numeroSalida < 0) {
-        temporal = carpetaReal + "/.tarvelo-XXXXXX";
-        numeroSalida = mkostemp(temporal.data(), O_CLOEXEC);
-        if (numeroSalida < 0)
-            return fallo(errno, FaseCopia::destino);
+    Descriptor salida = reemplaza ? Descriptor() : archivoSinNombre(enCarpeta, datos.st_mode & 0777);
+    if (!salida.abierto()) {
+        salida = crearTemporal(enCarpeta, temporal);
+        if (!salida.abierto())
+            return fallido(motivoDeError(errno, FaseCopia::destino));
     }
-    Descriptor salida(numeroSalida);
-
-    const auto abandonar = [&](int numero) {
+    const auto abandonar = [&](ResultadoArchivo resultado) {
+        salida.cerrar();
         if (!temporal.empty())
-            unlink(temporal.c_str());
-        return fallo(numero, FaseCopia::destino);
+            unlinkat(enCarpeta, temporal.c_str(), 0);
+        return resultado;
     };
-    if (!copiarContenido(entrada.numero(), salida.numero(), datos, progreso))
-        return abandonar(errno);
-    const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
-    const bool modoCompleto = temporal.empty() && (modo & mascaraDeCreacion()) == 0;
-    if ((!modoCompleto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
-        return abandonar(errno);
-    if (temporal.empty()) {
-        if (!darNombre(salida.numero(), destino))
-            return abandonar(errno);
-        if (!salida.cerrar())
-            return fallo(errno, FaseCopia::destino);
-        return {};
+    const auto fallaSistema = [&](int numero) { return abandonar(fallido(motivoDeError(numero, FaseCopia::destino))); };
+
+    switch (copiarContenido(entrada.numero(), salida.numero(), datos, progreso, detener)) {
+    case Avance::completo: break;
+    case Avance::fallido: return fallaSistema(errno);
+    case Avance::corto: return abandonar(fallido(motivoOrigenCambiado));
+    case Avance::detenido: return abandonar({ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt});
     }
-    // Replacing a file: its new contents reach the disk before the name does.
-    if (fsync(salida.numero()) != 0 || !salida.cerrar())
-        return abandonar(errno);
-    if (rename(temporal.c_str(), destino.c_str()) != 0)
-        return abandonar(errno);
-    return {};
+    // A copy that does not match the source from start to end is torn.
+    struct stat despues {};
+    if (fstat(entrada.numero(), &despues) != 0)
+        return abandonar(fallido(motivoDeError(errno, FaseCopia::origen)));
+    if (despues.st_size != datos.st_size || !mismoMomento(despues.st_mtim, datos.st_mtim))
+        return abandonar(fallido(motivoOrigenCambiado));
+
+    const mode_t modo = modoDeCopia(datos, salida.numero());
+    const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion()) == 0;
+    const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
+    if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
+        return fallaSistema(errno);
+
+    const std::int64_t bytes = datos.st_size;
+    if (reemplaza) {
+        if (!salida.cerrar())
+            return fallaSistema(errno);
+        return {ResultadoArchivo::Estado::pendiente, {}, bytes, ReemplazoPendiente{origen, carpeta, temporal, nombre, bytes}};
+    }
+    if (temporal.empty()) {
+        // Closing a duplicate reports what a delayed write may have failed,
+        // while the file stays open to be linked.
+        const int duplicado = dup(salida.numero());
+        if (duplicado < 0 || close(duplicado) != 0 || !darNombre(salida.numero(), enCarpeta, nombre))
+            return fallaSistema(errno);
+    } else if (!salida.cerrar() || !nombrarSinReemplazar(enCarpeta, temporal, nombre)) {
+        return fallaSistema(errno);
+    }
+    return {ResultadoArchivo::Estado::copiado, {}, bytes, std::nullopt};
 }

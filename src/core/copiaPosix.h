@@ -1,14 +1,52 @@
 #pragma once
-// Copy of one regular file on POSIX, made safe: the contents go into a
-// temporary file beside the destination, then the source's permission bits
-// and times are applied and the temporary file is renamed over the
-// destination. Any failure removes the temporary file and leaves the old
-// destination as it was.
+// Copy of one regular file on POSIX into an open destination folder, made
+// safe: the contents go into a temporary file in that folder, the source's
+// permission bits and times are applied, and the copy is checked against the
+// size and time the source had when it was opened. A new file then gets its
+// name; a replacement waits for its group (reemplazos.h). Any failure or a
+// stop removes the temporary file and leaves the old destination as it was.
+#include "descriptor.h"
 #include "sistemaArchivos.h"
 
-ResultadoCopia copiarArchivoPosix(const std::string& origen, const std::string& destino,
-                                  const ProgresoCopia& progreso);
+#include <sys/stat.h>
 
-// The Spanish reason for a failure of the system call.
-enum class FaseCopia { origen, destino };
-std::string motivoDeError(int numero, FaseCopia fase);
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// A replacement written whole into its temporary file, not yet in place.
+struct ReemplazoPendiente {
+    std::string ruta; // the source, as the row names it
+    std::shared_ptr<Descriptor> carpeta;
+    std::string temporal, nombre;
+    std::int64_t bytes = 0;
+};
+
+struct ResultadoArchivo {
+    enum class Estado { copiado, pendiente, fallido, detenido } estado = Estado::copiado;
+    std::string motivo; // for fallido
+    std::int64_t bytes = 0;
+    std::optional<ReemplazoPendiente> pendiente;
+};
+
+// What stands at a name of the destination, links not followed.
+struct EstadoDestino {
+    enum class Tipo { nada, archivo, fallido } tipo = Tipo::nada;
+    struct stat datos {};
+    std::string motivo; // for fallido: a folder, a link, something else
+};
+
+// How the source stands before it is opened; motivo when it is no regular
+// file (a FIFO, socket or device is never opened) or cannot be examined.
+std::optional<std::string> examinarOrigen(const std::string& ruta, struct stat& datos);
+
+EstadoDestino examinarDestino(int carpeta, const std::string& nombre);
+
+// Copies the examined source to nombre in the folder. With reemplaza the
+// result is pendiente: the caller puts it in place with its group.
+// detener is asked after every chunk.
+ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat& examinado,
+                                    const std::shared_ptr<Descriptor>& carpeta, const std::string& nombre,
+                                    bool reemplaza, const ProgresoCopia& progreso,
+                                    const std::function<bool()>& detener);

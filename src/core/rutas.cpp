@@ -76,11 +76,15 @@ std::string carpetaDeRuta(std::string_view ruta, EstiloRuta estilo)
     return std::string(ruta.substr(0, indice + 1));
 }
 
-std::string rutaDestino(std::string_view ruta, std::string_view origen, std::string_view destino, EstiloRuta estilo)
+std::string_view rutaRelativa(std::string_view ruta, std::string_view origen, EstiloRuta estilo)
 {
     const std::string prefijo = conSeparadorFinal(origen, estilo);
-    const std::string_view relativa = ruta.starts_with(prefijo) ? ruta.substr(prefijo.size()) : ruta;
-    return conSeparadorFinal(destino, estilo) + std::string(relativa);
+    return ruta.starts_with(prefijo) ? ruta.substr(prefijo.size()) : ruta;
+}
+
+std::string rutaDestino(std::string_view ruta, std::string_view origen, std::string_view destino, EstiloRuta estilo)
+{
+    return conSeparadorFinal(destino, estilo) + std::string(rutaRelativa(ruta, origen, estilo));
 }
 
 void crearCarpetas(const std::string& ruta, Carpetas& carpetas, EstiloRuta estilo)

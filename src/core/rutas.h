@@ -33,6 +33,10 @@ std::size_t ultimaPosicion(std::string_view aguja, std::string_view pajar);
 // "/d//"); empty when there is none. On Windows a colon ends it too.
 std::string carpetaDeRuta(std::string_view ruta, EstiloRuta estilo);
 
+// A row's path with the source folder (with a separator ensured) cut off
+// the front; the whole path when it does not start with the source folder.
+std::string_view rutaRelativa(std::string_view ruta, std::string_view origen, EstiloRuta estilo);
+
 // Where a row's file goes: its path with the source folder (with a
 // separator ensured) cut off the front, below the destination folder. A path
 // that does not start with the source folder goes below the destination whole.

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-// Identity of a folder, to notice links that lead back to a folder already
-// on the path being walked.
+// Identity of a folder, to notice folders walked before and the folder a
+// scan leaves out.
 struct Identidad {
     std::uint64_t dispositivo = 0;
     std::uint64_t nodo = 0;
@@ -36,16 +36,24 @@ struct EntradaListado {
 };
 
 // An open folder listing, read entry by entry in the system's own order.
+// Calls that fail give the errno of the failure in their error parameter.
 class Listado {
 public:
     virtual ~Listado() = default;
     virtual Identidad identidad() = 0;
-    // The next entry ("." and ".." may come too); false at the end.
+    // The next entry ("." and ".." may come too); false at the end, or when
+    // the listing failed, which error() then tells.
     virtual bool siguiente(EntradaListado& entrada) = 0;
+    // The errno that ended the listing early; 0 when it reached the end.
+    virtual int error() const = 0;
     // The entry of this folder with that name, links followed.
-    virtual std::optional<EstadoEntrada> examinar(const std::string& nombre) = 0;
+    virtual std::optional<EstadoEntrada> examinar(const std::string& nombre, int& error) = 0;
     // The listing of a subfolder of this one; nullptr when it cannot start.
-    virtual std::unique_ptr<Listado> abrir(const std::string& nombre) = 0;
+    virtual std::unique_ptr<Listado> abrir(const std::string& nombre, int& error) = 0;
+    // The folder that holds this one (its ".."), reached without links.
+    virtual std::unique_ptr<Listado> abrirContenedora(int& error) = 0;
+    // Whether the folder lies on a kernel pseudo file system (proc, sysfs…).
+    virtual bool esSistemaDelNucleo() = 0;
 };
 
 // Folder tests and creation, all that folder-path creation needs.
@@ -58,26 +66,15 @@ public:
     virtual bool crearCarpeta(const std::string& ruta) = 0;
 };
 
-// The outcome of one file's copy; motivo says why it failed, in Spanish.
-struct ResultadoCopia {
-    bool correcto = true;
-    std::string motivo;
-};
-
 // Called after each chunk of a copy: the file's size and the bytes done.
 using ProgresoCopia = std::function<void(std::int64_t total, std::int64_t copiados)>;
 
 class SistemaArchivos : public Carpetas {
 public:
-    // nullptr when the listing cannot start (missing folder, no permission).
-    virtual std::unique_ptr<Listado> listar(const std::string& carpeta) = 0;
+    // nullptr when the listing cannot start (missing folder, no permission),
+    // with the errno in error.
+    virtual std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) = 0;
     virtual std::optional<EstadoEntrada> examinar(const std::string& ruta) = 0;
-
-    // Copies a regular file's contents, permission bits and modification
-    // time. The copy is made beside the destination and put in place whole:
-    // a failed copy leaves an existing destination file as it was.
-    virtual ResultadoCopia copiar(const std::string& origen, const std::string& destino,
-                                  const ProgresoCopia& progreso) = 0;
 };
 
 // The real file system of this machine.

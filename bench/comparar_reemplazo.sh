@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Replacing every file of an earlier copy (--reemplazar siempre) against the
+# first copy into an empty folder, alternating runs: medians and their ratio.
+# Replacements are made durable in groups, so the ratio should stay below 2.
+# Usage: bench/comparar_reemplazo.sh ORIGEN [VECES]
+set -euo pipefail
+source "$(dirname "$0")/comun.sh"
+origen=$1
+veces=${2:-5}
+cli=${CLI:-$(pwd)/build/tarvelo-cli}
+trabajo=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-reemplazo-XXXXXX")
+trap 'rm -rf "$trabajo"' EXIT
+
+vaciar() { rm -rf "$trabajo/primera"; sync; }
+"$cli" -d 999999999 "$origen" "$trabajo/anterior" >/dev/null 2>&1
+par "reemplazar $(basename "$origen") / primera copia" "$veces" vaciar \
+  "$cli" -d 999999999 --reemplazar siempre "$origen" "$trabajo/anterior" -- \
+  "$cli" -d 999999999 "$origen" "$trabajo/primera"
+diff -r "$origen" "$trabajo/anterior" > /dev/null && echo "copia igual al origen" || echo "¡la copia difiere!"

@@ -1,0 +1,13 @@
+#pragma once
+// Messages of tarvelo-cli on standard error. Names may hold control
+// characters (a newline, an escape sequence); they are written escaped so
+// that they can neither split a line nor drive the terminal.
+#include <string>
+#include <string_view>
+
+// The text with control characters written as \n, \t, \r, \033 or \xNN
+// (also the two bytes of a C1 control character in UTF-8).
+std::string textoVisible(std::string_view texto);
+
+// "tarvelo-cli: " and the message, on a line of its own.
+void avisar(const std::string& mensaje);

@@ -1,0 +1,145 @@
+#include "arbolDestino.h"
+
+#include "motivos.h"
+#include "rutas.h"
+#include "temporales.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+std::optional<Identidad> identidadDe(int descriptor)
+{
+    struct stat datos {};
+    if (fstat(descriptor, &datos) != 0)
+        return std::nullopt;
+    return Identidad{datos.st_dev, datos.st_ino};
+}
+
+// Folder creation for the destination's own path, keeping the first
+// failure's errno so the message can name the real cause.
+class CarpetasConError final : public Carpetas {
+public:
+    bool existeCarpeta(const std::string& ruta) override
+    {
+        struct stat datos {};
+        return stat(ruta.c_str(), &datos) == 0 && S_ISDIR(datos.st_mode);
+    }
+    bool crearCarpeta(const std::string& ruta) override
+    {
+        if (mkdir(ruta.c_str(), 0777) == 0 || errno == EEXIST)
+            return true;
+        if (error == 0)
+            error = errno;
+        return false;
+    }
+    int error = 0;
+};
+
+// The subfolder nombre of padre, made when missing, never through a link.
+Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo)
+{
+    for (bool crear = true;; crear = false) {
+        Descriptor carpeta(openat(padre, nombre, banderasCarpeta | O_NOFOLLOW));
+        if (carpeta.abierto())
+            return carpeta;
+        const int error = errno;
+        if (error == ENOENT && crear) {
+            if (mkdirat(padre, nombre, 0777) == 0 || errno == EEXIST)
+                continue;
+            motivo = motivoDeError(errno, FaseCopia::destino);
+            return carpeta;
+        }
+        struct stat datos {};
+        if ((error == ELOOP || error == ENOTDIR) && fstatat(padre, nombre, &datos, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(datos.st_mode))
+            motivo = motivoEnlaceEnDestino;
+        else
+            motivo = motivoDeError(error, FaseCopia::destino);
+        return carpeta;
+    }
+}
+
+} // namespace
+
+std::optional<Identidad> identidadDeRuta(const std::string& ruta)
+{
+    struct stat datos {};
+    if (stat(ruta.c_str(), &datos) != 0)
+        return std::nullopt;
+    return Identidad{datos.st_dev, datos.st_ino};
+}
+
+std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo)
+{
+    Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
+    int error = errno;
+    if (!raiz.abierto() && error == ENOENT) {
+        CarpetasConError carpetas;
+        crearCarpetas(ruta, carpetas, estiloNativo);
+        raiz = Descriptor(open(ruta.c_str(), banderasCarpeta));
+        error = carpetas.error != 0 ? carpetas.error : errno;
+    }
+    const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
+    if (!identidad) {
+        motivo = motivoDeError(raiz.abierto() ? errno : error, FaseCopia::destino);
+        return nullptr;
+    }
+    return std::make_unique<ArbolDestino>(std::move(raiz), *identidad);
+}
+
+bool ArbolDestino::estaDentroDe(const Identidad& carpeta) const
+{
+    // Up through "..", until the folder or the root of the file system.
+    Descriptor actual(openat(raiz_.numero(), "..", banderasCarpeta));
+    std::optional<Identidad> anterior = identidad_;
+    while (actual.abierto()) {
+        const auto identidad = identidadDe(actual.numero());
+        if (!identidad || identidad == anterior)
+            return false;
+        if (*identidad == carpeta)
+            return true;
+        anterior = identidad;
+        actual = Descriptor(openat(actual.numero(), "..", banderasCarpeta));
+    }
+    return false;
+}
+
+std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std::string& motivo)
+{
+    if (abierta_ && relativa == relativaAbierta_)
+        return abierta_;
+    abierta_.reset();
+    Descriptor actual(fcntl(raiz_.numero(), F_DUPFD_CLOEXEC, 0));
+    std::size_t inicio = 0;
+    while (actual.abierto() && inicio < relativa.size()) {
+        std::size_t fin = relativa.find('/', inicio);
+        if (fin == std::string_view::npos)
+            fin = relativa.size();
+        const std::string nombre(relativa.substr(inicio, fin - inicio));
+        inicio = fin + 1;
+        if (nombre.empty() || nombre == ".")
+            continue;
+        if (nombre == "..") {
+            motivo = motivoSaleDelDestino;
+            return nullptr;
+        }
+        actual = abrirOCrear(actual.numero(), nombre.c_str(), motivo);
+        if (!actual.abierto())
+            return nullptr;
+    }
+    if (!actual.abierto()) {
+        motivo = motivoDeError(errno, FaseCopia::destino);
+        return nullptr;
+    }
+    if (const auto identidad = identidadDe(actual.numero());
+        identidad && limpiadas_.emplace(identidad->dispositivo, identidad->nodo).second)
+        quitarTemporalesViejos(actual.numero());
+    relativaAbierta_ = relativa;
+    abierta_ = std::make_shared<Descriptor>(std::move(actual));
+    return abierta_;
+}

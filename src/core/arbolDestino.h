@@ -1,0 +1,45 @@
+#pragma once
+// The destination folder and the folders below it. Below the destination
+// nothing is followed: each folder is opened (and made when missing) from
+// its parent's descriptor with O_NOFOLLOW, so a link planted inside the
+// destination cannot lead a copy elsewhere. The destination itself may be a
+// link: the user named it.
+#include "descriptor.h"
+#include "sistemaArchivos.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// The identity of the folder or file at a path, links followed.
+std::optional<Identidad> identidadDeRuta(const std::string& ruta);
+
+class ArbolDestino {
+public:
+    // Opens the destination folder, making it and its missing parents first.
+    // nullptr, with motivo, when it can be neither made nor opened.
+    static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, std::string& motivo);
+
+    ArbolDestino(Descriptor raiz, Identidad identidad) : raiz_(std::move(raiz)), identidad_(identidad) {}
+
+    const Identidad& identidad() const { return identidad_; }
+
+    // Whether the destination lies below the folder of that identity.
+    bool estaDentroDe(const Identidad& carpeta) const;
+
+    // The folder at relativa (names separated by '/'; "" is the destination
+    // itself), made where missing, its stale temporaries removed the first
+    // time. nullptr, with motivo, when a part of it is a link, is no folder
+    // or cannot be made.
+    std::shared_ptr<Descriptor> carpeta(std::string_view relativa, std::string& motivo);
+
+private:
+    Descriptor raiz_;
+    Identidad identidad_;
+    // The last folder asked for: files come grouped by folder.
+    std::string relativaAbierta_;
+    std::shared_ptr<Descriptor> abierta_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> limpiadas_;
+};

@@ -1,0 +1,293 @@
+#include "recorrido.h"
+
+#include "rutas.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Listings kept open at once. Above the deepest ones, a folder's remaining
+// entries are read into memory and its listing closed; it is reopened
+// through ".." on the way back up.
+constexpr std::size_t listadosAbiertos = 32;
+
+struct HashIdentidad {
+    std::size_t operator()(const Identidad& identidad) const noexcept
+    {
+        return std::hash<std::uint64_t>{}(identidad.nodo * 0x9E3779B97F4A7C15u ^ identidad.dispositivo);
+    }
+};
+
+bool esPuntoOPuntoPunto(std::string_view nombre)
+{
+    return nombre == "." || nombre == "..";
+}
+
+// The rest of a closed folder's listing: for each entry its type, its name
+// and a zero byte.
+class EntradasGuardadas {
+public:
+    void agregar(const EntradaListado& entrada)
+    {
+        datos_ += static_cast<char>(entrada.tipo);
+        datos_ += entrada.nombre;
+        datos_ += '\0';
+    }
+
+    bool siguiente(EntradaListado& entrada)
+    {
+        if (posicion_ >= datos_.size())
+            return false;
+        entrada.tipo = static_cast<TipoListado>(datos_[posicion_]);
+        entrada.nombre = datos_.data() + posicion_ + 1;
+        posicion_ += entrada.nombre.size() + 2;
+        return true;
+    }
+
+private:
+    std::string datos_;
+    std::size_t posicion_ = 0;
+};
+
+// One folder of the path from the root down to the folder being listed.
+struct Nivel {
+    std::unique_ptr<Listado> listado; // nullptr while closed
+    Identidad identidad;
+    std::size_t largoRuta = 0; // its path is the start of the walk's path text
+    bool guardado = false;     // its remaining entries come from guardadas
+    bool perdido = false;      // could not be reopened: nothing more is read from it
+    EntradasGuardadas guardadas = {};
+    int errorGuardado = 0; // the failure that ended the listing after guardadas
+};
+
+class Recorredor {
+public:
+    explicit Recorredor(const VisitaRecorrido& visita) : visita_(visita), excluida_(visita.excluida) {}
+
+    bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
+    {
+        int error = 0;
+        auto listado = sistema.listar(carpeta, error);
+        if (!listado) {
+            avisar(carpeta, textoDeError(error), true);
+            return false;
+        }
+        const Identidad identidad = listado->identidad();
+        if (listado->esSistemaDelNucleo())
+            return true;
+        vistas_.insert(identidad);
+        if (excluida_ == identidad)
+            excluida_.reset();
+        ruta_ = carpeta;
+        niveles_.push_back({std::move(listado), identidad, ruta_.size()});
+        while (!niveles_.empty()) {
+            EntradaListado entrada;
+            if (!leer(entrada))
+                salir();
+            else if (esPuntoOPuntoPunto(entrada.nombre) || !revisar(entrada.tipo, std::string(entrada.nombre)))
+                ceder();
+        }
+        return true;
+    }
+
+private:
+    // The next entry of the deepest folder; false at its end, reporting a
+    // listing that failed.
+    bool leer(EntradaListado& entrada)
+    {
+        Nivel& nivel = niveles_.back();
+        if (nivel.perdido)
+            return false;
+        if (nivel.guardado ? nivel.guardadas.siguiente(entrada) : nivel.listado->siguiente(entrada))
+            return true;
+        const int error = nivel.guardado ? nivel.errorGuardado : nivel.listado->error();
+        if (error != 0)
+            avisar(ruta_, textoDeError(error), true);
+        return false;
+    }
+
+    // Enters a subfolder (true: its entry is done when the folder is) or
+    // visits a file. A plain folder needs no examination: its identity comes
+    // from the opened listing.
+    bool revisar(TipoListado tipo, const std::string& nombre)
+    {
+        if (tipo == TipoListado::carpeta)
+            return entrar(nombre, false);
+        if (!visita_.examinarArchivos && (tipo == TipoListado::archivoComun || tipo == TipoListado::otro)) {
+            archivo(nombre, nullptr);
+            return false;
+        }
+        int error = 0;
+        const auto estado = niveles_.back().listado->examinar(nombre, error);
+        if (estado && estado->esCarpeta)
+            return entrar(nombre, true);
+        // A link that leads nowhere is no file to back up: nothing to say.
+        if (!estado && error != ENOENT && error != ELOOP)
+            avisar(unirRuta(ruta_, nombre, estiloNativo), textoDeError(error), false);
+        archivo(nombre, estado ? &*estado : nullptr);
+        return false;
+    }
+
+    bool entrar(const std::string& nombre, bool porEnlace)
+    {
+        const Nivel& padre = niveles_.back();
+        int error = 0;
+        auto listado = padre.listado->abrir(nombre, error);
+        if (!listado) {
+            avisar(unirRuta(ruta_, nombre, estiloNativo), textoDeError(error), true);
+            return false;
+        }
+        const Identidad identidad = listado->identidad();
+        const bool nueva = vistas_.insert(identidad).second;
+        if (porEnlace && !nueva)
+            return false;
+        if (excluida_ == identidad) {
+            if (nueva && visita_.alExcluir)
+                visita_.alExcluir(unirRuta(ruta_, nombre, estiloNativo));
+            return false;
+        }
+        // The file system type is asked only where the device changes.
+        if (identidad.dispositivo != padre.identidad.dispositivo && listado->esSistemaDelNucleo())
+            return false;
+        ruta_ += separadorDe(estiloNativo);
+        ruta_ += nombre;
+        niveles_.push_back({std::move(listado), identidad, ruta_.size()});
+        if (++abiertos_ > listadosAbiertos)
+            cerrarUno();
+        return true;
+    }
+
+    // Closes the shallowest open listing that can be reopened through the
+    // ".." of the folder below it (not so when that one was reached through
+    // a link); the root stays open.
+    void cerrarUno()
+    {
+        for (; cierre_ + 1 < niveles_.size(); ++cierre_) {
+            Nivel& nivel = niveles_[cierre_];
+            if (nivel.listado && contenedoraEs(nivel, *niveles_[cierre_ + 1].listado)) {
+                guardar(nivel);
+                nivel.listado.reset();
+                --abiertos_;
+                ++cierre_;
+                return;
+            }
+        }
+    }
+
+    static bool contenedoraEs(const Nivel& nivel, Listado& subcarpeta)
+    {
+        int error = 0;
+        const auto contenedora = subcarpeta.abrirContenedora(error);
+        return contenedora && contenedora->identidad() == nivel.identidad;
+    }
+
+    static void guardar(Nivel& nivel)
+    {
+        if (nivel.guardado)
+            return;
+        EntradaListado entrada;
+        while (nivel.listado->siguiente(entrada))
+            nivel.guardadas.agregar(entrada);
+        nivel.errorGuardado = nivel.listado->error();
+        nivel.guardado = true;
+    }
+
+    // Leaves the deepest folder, reopening the folder above it first when
+    // its listing was closed.
+    void salir()
+    {
+        const std::size_t hondo = niveles_.size() - 1;
+        if (hondo > 0) {
+            Nivel& padre = niveles_[hondo - 1];
+            ruta_.resize(padre.largoRuta);
+            if (!padre.listado && !padre.perdido)
+                reabrir(hondo - 1);
+        }
+        if (niveles_.back().listado)
+            --abiertos_;
+        niveles_.pop_back();
+        if (niveles_.empty())
+            return;
+        cierre_ = std::min(cierre_, std::max<std::size_t>(hondo - 1, 1));
+        ceder();
+    }
+
+    void reabrir(std::size_t indice)
+    {
+        Nivel& nivel = niveles_[indice];
+        int error = 0;
+        auto listado = niveles_[indice + 1].listado->abrirContenedora(error);
+        if (!listado)
+            return perderDesde(indice, textoDeError(error));
+        if (listado->identidad() != nivel.identidad)
+            return perderDesde(indice, motivoCarpetaMovida);
+        nivel.listado = std::move(listado);
+        ++abiertos_;
+    }
+
+    // The folder and the closed ones above it, up to the nearest open one,
+    // cannot be reached again: each is reported and left.
+    void perderDesde(std::size_t indice, const std::string& motivo)
+    {
+        for (std::size_t i = indice; !niveles_[i].listado; --i) {
+            niveles_[i].perdido = true;
+            avisar(ruta_.substr(0, niveles_[i].largoRuta), motivo, true);
+        }
+    }
+
+    void archivo(const std::string& nombre, const EstadoEntrada* estado) const
+    {
+        if (visita_.alArchivo)
+            visita_.alArchivo(ruta_, nombre, estado);
+    }
+
+    void avisar(const std::string& ruta, const std::string& motivo, bool esCarpeta) const
+    {
+        if (visita_.alNoPoderLeer)
+            visita_.alNoPoderLeer(ruta, motivo, esCarpeta);
+    }
+
+    void ceder() const
+    {
+        if (visita_.ceder)
+            visita_.ceder();
+    }
+
+    const VisitaRecorrido& visita_;
+    std::optional<Identidad> excluida_;
+    std::vector<Nivel> niveles_;
+    std::string ruta_; // path text of the deepest folder
+    std::unordered_set<Identidad, HashIdentidad> vistas_;
+    std::size_t abiertos_ = 1; // the root's listing
+    std::size_t cierre_ = 1;   // the levels above it are closed or cannot be; those below are open
+};
+
+} // namespace
+
+bool recorrer(SistemaArchivos& sistema, const std::string& carpeta, const VisitaRecorrido& visita)
+{
+    return Recorredor(visita).recorrer(sistema, carpeta);
+}
+
+std::string textoDeError(int numero)
+{
+    switch (numero) {
+    case EACCES:
+    case EPERM: return "Permiso denegado";
+    case EIO: return "Error de lectura o escritura en el disco";
+    case ENOENT: return "No existe";
+    case ENOTDIR: return "Una parte de la ruta no es una carpeta";
+    case ENAMETOOLONG: return "La ruta es demasiado larga";
+    case ELOOP: return "Demasiados enlaces en la ruta";
+    case EMFILE:
+    case ENFILE: return "Demasiados archivos abiertos";
+    case ENOMEM: return "No hay memoria suficiente";
+    case ESTALE: return "El archivo ya no está disponible en el servidor";
+    case ENODEV:
+    case ENXIO: return "El dispositivo no está disponible";
+    default: return "Error del sistema número " + std::to_string(numero);
+    }
+}

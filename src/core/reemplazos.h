@@ -1,0 +1,33 @@
+#pragma once
+// Replacements made durable in groups instead of one sync per file: the
+// group's temporaries are written whole, then one sync per file system
+// reaches the disk, then each temporary is renamed over its file. At every
+// moment each destination file is its old or its new complete version.
+#include "copiaPosix.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class GrupoDeReemplazos {
+public:
+    GrupoDeReemplazos() = default;
+    // Temporaries never put in place are removed.
+    ~GrupoDeReemplazos();
+    GrupoDeReemplazos(const GrupoDeReemplazos&) = delete;
+    GrupoDeReemplazos& operator=(const GrupoDeReemplazos&) = delete;
+
+    void agregar(ReemplazoPendiente reemplazo);
+    bool lleno() const;
+
+    // Puts the group in place and tells each file's outcome (motivo empty
+    // when it is in place).
+    void confirmar(const std::function<void(const ReemplazoPendiente&, const std::string& motivo)>& alTerminar);
+
+private:
+    std::vector<ReemplazoPendiente> pendientes_;
+    std::int64_t bytes_ = 0;
+    // One folder of each file system the group writes to, for its sync.
+    std::map<std::uint64_t, std::shared_ptr<Descriptor>> sistemas_;
+    const Descriptor* ultimaCarpeta_ = nullptr;
+};

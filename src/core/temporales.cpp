@@ -1,0 +1,71 @@
+#include "temporales.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <random>
+
+namespace {
+
+constexpr std::string_view prefijo = ".tarvelo-temporal-";
+constexpr std::string_view letras = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t largoAzar = 12;
+
+std::string nombreAlAzar()
+{
+    static std::mt19937_64 azar{std::random_device{}()};
+    std::string nombre(prefijo);
+    for (std::size_t i = 0; i < largoAzar; ++i)
+        nombre += letras[azar() % letras.size()];
+    return nombre;
+}
+
+} // namespace
+
+bool esNombreTemporal(std::string_view nombre)
+{
+    return nombre.size() == prefijo.size() + largoAzar && nombre.starts_with(prefijo)
+           && nombre.find_first_not_of(letras, prefijo.size()) == std::string_view::npos;
+}
+
+Descriptor crearTemporal(int carpeta, std::string& nombre)
+{
+    for (int intento = 0; intento < 100; ++intento) {
+        nombre = nombreAlAzar();
+        Descriptor archivo(openat(carpeta, nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (archivo.abierto()) {
+            flock(archivo.numero(), LOCK_EX | LOCK_NB);
+            return archivo;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return Descriptor();
+}
+
+void quitarTemporalesViejos(int carpeta)
+{
+    const int copia = openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copia < 0)
+        return;
+    DIR* listado = fdopendir(copia);
+    if (listado == nullptr) {
+        close(copia);
+        return;
+    }
+    while (const dirent* entrada = readdir(listado)) {
+        if (!esNombreTemporal(entrada->d_name))
+            continue;
+        // Only a regular file is opened: opening anything else can have effects.
+        struct stat datos {};
+        if (fstatat(carpeta, entrada->d_name, &datos, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(datos.st_mode))
+            continue;
+        const Descriptor archivo(openat(carpeta, entrada->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (archivo.abierto() && flock(archivo.numero(), LOCK_EX | LOCK_NB) == 0)
+            unlinkat(carpeta, entrada->d_name, 0);
+    }
+    closedir(listado);
+}

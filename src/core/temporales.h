@@ -1,0 +1,19 @@
+#pragma once
+// The temporary files a copy writes beside its destination: a name only this
+// program makes, created without following links, locked while written, so
+// that a later run can tell a stale one (left by a killed run or a power
+// loss) from one another run is still writing.
+#include "descriptor.h"
+
+#include <string>
+#include <string_view>
+
+bool esNombreTemporal(std::string_view nombre);
+
+// A new temporary file in the folder, open for writing and locked; its name
+// goes to nombre. Not open (errno set) when it cannot be made.
+Descriptor crearTemporal(int carpeta, std::string& nombre);
+
+// Removes the stale temporaries of ours in the folder: regular files with
+// our name that no process holds locked.
+void quitarTemporalesViejos(int carpeta);

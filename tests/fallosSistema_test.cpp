@@ -1,0 +1,137 @@
+// The copy when system calls fail in ways a real disk seldom shows: the
+// calls are wrapped at link time (see tests/CMakeLists.txt) and fail on
+// command.
+#include "carpetaTemporal.h"
+#include "copia.h"
+#include "temporales.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool fallarClose = false;
+bool fallarSyncfs = false;
+int llamadasSyncfs = 0;
+int llamadasFsync = 0;
+
+} // namespace
+
+extern "C" {
+int __real_close(int descriptor);
+int __real_syncfs(int descriptor);
+int __real_fsync(int descriptor);
+int __real_fdatasync(int descriptor);
+
+int __wrap_close(int descriptor)
+{
+    const int resultado = __real_close(descriptor);
+    if (!fallarClose)
+        return resultado;
+    errno = EIO;
+    return -1;
+}
+
+int __wrap_syncfs(int descriptor)
+{
+    ++llamadasSyncfs;
+    if (!fallarSyncfs)
+        return __real_syncfs(descriptor);
+    errno = EIO;
+    return -1;
+}
+
+int __wrap_fsync(int descriptor)
+{
+    ++llamadasFsync;
+    return __real_fsync(descriptor);
+}
+
+int __wrap_fdatasync(int descriptor)
+{
+    ++llamadasFsync;
+    return __real_fdatasync(descriptor);
+}
+}
+
+namespace {
+
+std::size_t cantidadDeTemporales(const std::string& carpeta)
+{
+    std::size_t cantidad = 0;
+    DIR* listado = opendir(carpeta.c_str());
+    while (const dirent* entrada = readdir(listado))
+        cantidad += esNombreTemporal(entrada->d_name) ? 1 : 0;
+    closedir(listado);
+    return cantidad;
+}
+
+class FallosSistemaTest : public testing::Test {
+protected:
+    void TearDown() override { fallarClose = fallarSyncfs = false; }
+
+    ResumenCopia copiar(const std::vector<std::string>& rutas)
+    {
+        AvisosCopia avisos;
+        avisos.alEmpezar = [](std::size_t, const std::string&) {};
+        avisos.reemplazar = [](const std::string&) { return true; };
+        avisos.progreso = [](std::int64_t, std::int64_t) {};
+        return copiarArchivos(rutas, tmp / "origen", tmp / "destino", avisos);
+    }
+
+    CarpetaTemporal tmp;
+};
+
+TEST_F(FallosSistemaTest, CloseQueFallaNoDejaNadaConNombreFinal)
+{
+    const std::string nuevo = tmp.escribir("origen/nuevo", "contenido");
+    const std::string viejo = tmp.escribir("origen/viejo", "contenido nuevo");
+    tmp.escribir("destino/viejo", "version anterior");
+    fallarClose = true;
+    const ResumenCopia r = copiar({nuevo, viejo});
+    fallarClose = false;
+    EXPECT_EQ(r.copiados, 0u);
+    ASSERT_EQ(r.fallos.size(), 2u);
+    for (const FalloCopia& fallo : r.fallos)
+        EXPECT_EQ(fallo.motivo, "Error de lectura o escritura en el disco");
+    EXPECT_EQ(access((tmp / "destino/nuevo").c_str(), F_OK), -1);
+    EXPECT_EQ(leerContenido(tmp / "destino/viejo"), "version anterior");
+    EXPECT_EQ(cantidadDeTemporales(tmp / "destino"), 0u);
+}
+
+TEST_F(FallosSistemaTest, SincroniaQueFallaNoReemplazaNada)
+{
+    std::vector<std::string> rutas;
+    for (const char* nombre : {"a", "b", "c"}) {
+        rutas.push_back(tmp.escribir(std::string("origen/") + nombre, "nuevo"));
+        tmp.escribir(std::string("destino/") + nombre, "anterior");
+    }
+    rutas.push_back(tmp.escribir("origen/nuevo", "nuevo"));
+    fallarSyncfs = true;
+    const ResumenCopia r = copiar(rutas);
+    EXPECT_EQ(r.copiados, 1u); // the new file replaces nothing
+    ASSERT_EQ(r.fallos.size(), 3u);
+    for (const char* nombre : {"a", "b", "c"})
+        EXPECT_EQ(leerContenido(tmp / (std::string("destino/") + nombre)), "anterior");
+    EXPECT_EQ(cantidadDeTemporales(tmp / "destino"), 0u);
+}
+
+TEST_F(FallosSistemaTest, ReemplazosSinUnaSincroniaPorArchivo)
+{
+    std::vector<std::string> rutas;
+    for (int i = 0; i < 1100; ++i) {
+        rutas.push_back(tmp.escribir("origen/f" + std::to_string(i), "nuevo"));
+        tmp.escribir("destino/f" + std::to_string(i), "anterior");
+    }
+    llamadasSyncfs = llamadasFsync = 0;
+    const ResumenCopia r = copiar(rutas);
+    EXPECT_EQ(r.copiados, 1100u);
+    EXPECT_EQ(llamadasFsync, 0);
+    EXPECT_EQ(llamadasSyncfs, 3); // groups of 512
+}
+
+} // namespace
