@@ -40,7 +40,7 @@ done
 
 bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1p
 bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1p
-bench/comparar_reemplazo.sh "$arboles/chicos20k" "$veces" | sed -n 1p
+bench/comparar_reemplazo.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
 
 /usr/bin/time -v build/bench/bench_ordenar1M 2>&1 | grep -E "^ordenar|Maximum resident" \
   | sed -E 's/.*Maximum resident set size \(kbytes\): ([0-9]+)/memoria de la ventana con 1.000.000 filas: \1 kB/'

@@ -1,5 +1,7 @@
 // Folder and day-range choice and the search command in the window.
 #include "carpetaTemporal.h"
+#include "otroUsuario.h"
+#include "resumen.h"
 #include "ventanaDePrueba.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -172,6 +175,41 @@ TEST_F(BusquedaVentanaTest, BusquedaDeUnArbolDePrincipioAFin)
     ventana->btnBuscarClick();
     EXPECT_EQ(rutas(), (std::vector<std::string>{tmp / "origen/nuevo.txt"}));
     EXPECT_EQ(ventana->columnaOrden, 1);
+}
+
+TEST_F(BusquedaVentanaTest, CarpetasIlegiblesSeCuentanAlFinalYSeListanSiSePide)
+{
+    chmod(tmp.ruta().c_str(), 0755);
+    tmp.escribir("origen/a.txt");
+    tmp.escribir("origen/cerrada/oculto.txt");
+    chmod((tmp / "origen/cerrada").c_str(), 0);
+    crear(tmp / "origen");
+    {
+        const ComoOtroUsuario otro;
+        ventana->btnBuscarClick();
+    }
+    chmod((tmp / "origen/cerrada").c_str(), 0755);
+    EXPECT_EQ(rutas(), std::vector<std::string>{tmp / "origen/a.txt"});
+    EXPECT_EQ(ventana->panelEstado0->text(), "1 archivos");
+    EXPECT_TRUE(ventana->panelNoLeidos->isVisible());
+    EXPECT_EQ(ventana->panelNoLeidos->text(), "1 carpeta no se pudo leer");
+    EXPECT_TRUE(plataforma.mensajes.empty());
+    ventana->panelNoLeidos->click();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::advertencia);
+    EXPECT_EQ(plataforma.mensajes[0].texto,
+              QString::fromStdString("No se pudieron leer:\n" + tmp / "origen/cerrada" + ": Permiso denegado"));
+    plataforma.carpetas = {tmp / "origen"};
+    ventana->btnCarpeta1Click();
+    EXPECT_FALSE(ventana->panelNoLeidos->isVisible());
+}
+
+TEST(TextoNoLeidos, CarpetasYArchivosEnSingularYPlural)
+{
+    EXPECT_EQ(textoNoLeidos(3, 0), "3 carpetas no se pudieron leer");
+    EXPECT_EQ(textoNoLeidos(1, 0), "1 carpeta no se pudo leer");
+    EXPECT_EQ(textoNoLeidos(0, 1), "1 archivo no se pudo leer");
+    EXPECT_EQ(textoNoLeidos(1, 2), "1 carpeta y 2 archivos no se pudieron leer");
 }
 
 TEST_F(BusquedaVentanaTest, SinArchivosRecientes)

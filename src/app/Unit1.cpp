@@ -62,6 +62,7 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
         modelo->vaciar();
         ListView1->show();
     }
+    olvidarNoLeidos();
     if (!buscando())
         actualizarAcciones();
 }

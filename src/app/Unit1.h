@@ -2,6 +2,7 @@
 // The main window: source folder, age, search, result list, destination
 // and copy. Handlers read the controls, call core and write the controls.
 #include "configuracionRegional.h"
+#include "copia.h"
 #include "plataforma.h"
 
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Anclaje;
 class CajaDias;
@@ -40,6 +42,9 @@ public:
     QTreeView* ListView1;
     ModeloResultados* modelo;
     QLabel *panelEstado0, *panelEstado1;
+    // After a search that could not read some folders or files: how many;
+    // a click shows which.
+    QToolButton* panelNoLeidos;
     CajaDias* SpinEdit1;
     CampoCarpeta* Edit2;
     QDateEdit* DateTimePicker1;
@@ -84,6 +89,7 @@ public:
     void AcercadeTarvelo1Click();
     void MegustaesteprogramaDonar1Click();
     void Msprogramas1Click();
+    void panelNoLeidosClick();
 
     // Status texts and command states from the list.
     void actualizarTamanoTotal();
@@ -103,6 +109,9 @@ private:
 
     // The source folder changed (browser or drop): the list is emptied.
     void fijarCarpetaOrigen(const std::string& carpeta);
+    // Shows how many folders and files the last search could not read.
+    void mostrarNoLeidos();
+    void olvidarNoLeidos();
     int filasSeleccionadas() const;
     // The path of the one selected row.
     std::optional<std::string> rutaSeleccionada() const;
@@ -120,6 +129,8 @@ private:
     private:
         TForm1& ventana_;
     };
+    std::vector<FalloCopia> noLeidos_;
+    std::int64_t carpetasNoLeidas_ = 0;
     int comandosLargos_ = 0;
     bool cerrarAlTerminar_ = false;
 

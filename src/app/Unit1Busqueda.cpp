@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ void TForm1::btnBuscarClick()
     archivosRevisados = 0;
     ListView1->hide();
     modelo->vaciar();
+    olvidarNoLeidos();
     actualizarAcciones();
     TimerProgreso->start();
     LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
@@ -56,13 +58,18 @@ void TForm1::btnBuscarClick()
             plataforma_.ceder();
         },
         intervaloCeder);
-    const ContextoBusqueda contexto{
+    ContextoBusqueda contexto{
         sistemaArchivosPosix(),
         regional_,
         [this] { return ComboFecha->currentIndex(); },
         instanteActual,
         [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
         [&ceder] { ceder(); },
+    };
+    // Nothing is said while the scan runs; the count comes at its end.
+    contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {
+        noLeidos_.push_back({ruta, motivo});
+        carpetasNoLeidas_ += esCarpeta ? 1 : 0;
     };
     buscarArchivos(contexto, origen, SpinEdit1->dias());
     modelo->publicar();
@@ -74,6 +81,7 @@ void TForm1::btnBuscarClick()
     panelEstado0->clear();
     actualizarTamanoTotal();
     actualizarAcciones();
+    mostrarNoLeidos();
     if (modelo->filas() == 0)
         plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
 }
@@ -82,4 +90,25 @@ void TForm1::TimerProgresoTimer()
 {
     ProgressBar->setValue(archivosRevisados);
     ProgressBar->repaint();
+}
+
+void TForm1::olvidarNoLeidos()
+{
+    noLeidos_.clear();
+    carpetasNoLeidas_ = 0;
+    mostrarNoLeidos();
+}
+
+void TForm1::mostrarNoLeidos()
+{
+    const auto archivos = static_cast<std::int64_t>(noLeidos_.size()) - carpetasNoLeidas_;
+    panelNoLeidos->setText(
+        noLeidos_.empty() ? QString() : QString::fromStdString(textoNoLeidos(carpetasNoLeidas_, archivos)));
+    panelNoLeidos->setVisible(!noLeidos_.empty());
+}
+
+void TForm1::panelNoLeidosClick()
+{
+    plataforma_.mensaje(this, TipoMensaje::advertencia,
+                        QString::fromStdString("No se pudieron leer:" + lineasDeFallos(noLeidos_)));
 }

@@ -189,6 +189,11 @@ void TForm1::crearControles()
     panelEstado1 = new QLabel(this);
     statusBar()->addWidget(panelEstado0);
     statusBar()->addWidget(panelEstado1, 1);
+    panelNoLeidos = new QToolButton(this);
+    panelNoLeidos->setAutoRaise(true);
+    panelNoLeidos->setToolTip(QStringLiteral("Ver cuáles"));
+    panelNoLeidos->hide();
+    statusBar()->addPermanentWidget(panelNoLeidos);
 
     SpinEdit1 = new CajaDias(central);
     SpinEdit1->setRange(1, 999999999);
@@ -273,6 +278,7 @@ void TForm1::conectarEventos()
     connect(Seleccionarcarpetaorigen1, &QAction::triggered, this, &TForm1::btnCarpeta1Click);
     connect(Seleccionarcarpetadestino1, &QAction::triggered, this, &TForm1::btnCarpeta2Click);
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
+    connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };

@@ -188,15 +188,20 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
     return resumen;
 }
 
-std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total)
+std::string lineasDeFallos(const std::vector<FalloCopia>& fallos)
 {
-    std::string texto = "Copia de archivos finalizada con errores: " + std::to_string(resumen.fallos.size()) + " de "
-                        + std::to_string(total) + " archivos no se pudieron copiar.";
-    for (std::size_t i = 0; i < resumen.fallos.size() && i < fallosMostrados; ++i)
-        texto += "\n" + resumen.fallos[i].ruta + ": " + resumen.fallos[i].motivo;
-    if (resumen.fallos.size() > fallosMostrados)
+    std::string texto;
+    for (std::size_t i = 0; i < fallos.size() && i < fallosMostrados; ++i)
+        texto += "\n" + fallos[i].ruta + ": " + fallos[i].motivo;
+    if (fallos.size() > fallosMostrados)
         texto += "\n...";
     return texto;
+}
+
+std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total)
+{
+    return "Copia de archivos finalizada con errores: " + std::to_string(resumen.fallos.size()) + " de "
+           + std::to_string(total) + " archivos no se pudieron copiar." + lineasDeFallos(resumen.fallos);
 }
 
 std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)

@@ -49,5 +49,9 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 // "path: reason" and "..." when there are more.
 std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total);
 
+// Up to 20 lines "path: reason" (each after a line break), and "..." when
+// there are more.
+std::string lineasDeFallos(const std::vector<FalloCopia>& fallos);
+
 // Lines that say which files were left out on purpose, and why.
 std::vector<std::string> notasDeCopia(const ResumenCopia& resumen);

@@ -1,0 +1,23 @@
+#pragma once
+// Runs part of a test as an ordinary user: the tests run as root in CI, and
+// root reads every folder. The effective user goes back to root at the end.
+#include <unistd.h>
+
+class ComoOtroUsuario {
+public:
+    ComoOtroUsuario()
+    {
+        if (geteuid() == 0)
+            cambiado_ = setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~ComoOtroUsuario()
+    {
+        if (cambiado_ && seteuid(0) == 0)
+            setegid(0);
+    }
+    ComoOtroUsuario(const ComoOtroUsuario&) = delete;
+    ComoOtroUsuario& operator=(const ComoOtroUsuario&) = delete;
+
+private:
+    bool cambiado_ = false;
+};
