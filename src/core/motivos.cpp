@@ -4,9 +4,15 @@
 
 std::string motivoDeError(int numero, FaseCopia fase)
 {
-    switch (numero) {
-    case ENOENT:
+    if (numero == ENOENT)
         return fase == FaseCopia::origen ? "No existe el archivo de origen" : "No existe la carpeta de destino";
+    return textoDeError(numero);
+}
+
+std::string textoDeError(int numero)
+{
+    switch (numero) {
+    case ENOENT: return "No existe";
     case EACCES:
     case EPERM: return "Permiso denegado";
     case ENOSPC: return "No queda espacio en el disco";

@@ -1,6 +1,11 @@
 #pragma once
 // Spanish reasons for failures, from the errno of the call that failed.
+// The source and the destination of a copy name a missing file apart.
 #include <string>
+
+// The Spanish text for an errno; "Error del sistema número N" for codes
+// without one.
+std::string textoDeError(int numero);
 
 // Where the failing call worked: on the source or on the destination.
 enum class FaseCopia { origen, destino };

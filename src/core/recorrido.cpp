@@ -1,5 +1,6 @@
 #include "recorrido.h"
 
+#include "motivos.h"
 #include "rutas.h"
 
 #include <algorithm>
@@ -270,24 +271,4 @@ private:
 bool recorrer(SistemaArchivos& sistema, const std::string& carpeta, const VisitaRecorrido& visita)
 {
     return Recorredor(visita).recorrer(sistema, carpeta);
-}
-
-std::string textoDeError(int numero)
-{
-    switch (numero) {
-    case EACCES:
-    case EPERM: return "Permiso denegado";
-    case EIO: return "Error de lectura o escritura en el disco";
-    case ENOENT: return "No existe";
-    case ENOTDIR: return "Una parte de la ruta no es una carpeta";
-    case ENAMETOOLONG: return "La ruta es demasiado larga";
-    case ELOOP: return "Demasiados enlaces en la ruta";
-    case EMFILE:
-    case ENFILE: return "Demasiados archivos abiertos";
-    case ENOMEM: return "No hay memoria suficiente";
-    case ESTALE: return "El archivo ya no está disponible en el servidor";
-    case ENODEV:
-    case ENXIO: return "El dispositivo no está disponible";
-    default: return "Error del sistema número " + std::to_string(numero);
-    }
 }

@@ -30,9 +30,6 @@ struct VisitaRecorrido {
 // itself cannot be listed.
 bool recorrer(SistemaArchivos& sistema, const std::string& carpeta, const VisitaRecorrido& visita);
 
-// The Spanish text for an errno.
-std::string textoDeError(int numero);
-
 // Why a folder could not be walked to the end: going back up did not reach
 // the folder that was walked, as the tree was moved meanwhile.
 inline constexpr const char* motivoCarpetaMovida = "La carpeta cambió de lugar durante la búsqueda";
