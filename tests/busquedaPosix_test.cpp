@@ -1,6 +1,7 @@
 // The scan on real folders made for each test.
 #include "busqueda.h"
 #include "carpetaTemporal.h"
+#include "otroUsuario.h"
 #include "regionales.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
-#include <grp.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -73,8 +73,8 @@ private:
     std::string archivo_;
 };
 
-// Runs the work in a child process and gives what it returned, so limits
-// and a change of user stay in the child.
+// Runs the work in a child process and gives what it returned, so a
+// lowered limit stays in the child.
 std::string enProcesoHijo(const std::function<std::string()>& trabajo)
 {
     int tubo[2];
@@ -102,15 +102,6 @@ std::string enProcesoHijo(const std::function<std::string()>& trabajo)
     waitpid(hijo, &estado, 0);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     return salida;
-}
-
-// Permissions bind only a user without privileges: root becomes "nobody".
-bool dejarPrivilegios()
-{
-    constexpr uid_t nadie = 65534;
-    return geteuid() != 0
-           || (setgroups(0, nullptr) == 0 && setresgid(nadie, nadie, nadie) == 0
-               && setresuid(nadie, nadie, nadie) == 0);
 }
 
 // What a search gave, besides its rows.
@@ -292,28 +283,26 @@ TEST_F(BusquedaPosixTest, CarpetasYArchivosSinPermisoSeAvisan)
     // Listed, but what is in it cannot be examined.
     ASSERT_EQ(chmod((origen + "/sin-paso").c_str(), 0444), 0);
 
-    const std::string salida = enProcesoHijo([&] {
-        if (!dejarPrivilegios())
-            return std::string("sin cambio de usuario");
-        std::string texto;
-        for (const std::string& carpeta : {origen, origen + "/cerrada"}) {
-            Busqueda busqueda = buscarEn(carpeta, 7);
-            std::sort(busqueda.avisos.begin(), busqueda.avisos.end());
-            texto += busqueda.listada ? "listada\n" : "no listada\n";
-            for (const std::string& ruta : rutasOrdenadasDe(busqueda))
-                texto += ruta + "\n";
-            for (const std::string& aviso : busqueda.avisos)
-                texto += aviso + "\n";
-        }
-        return texto;
-    });
+    Busqueda busqueda, origenCerrado;
+    bool sinPrivilegios = false;
+    {
+        const ComoOtroUsuario otro;
+        sinPrivilegios = geteuid() != 0;
+        busqueda = buscarEn(origen, 7);
+        origenCerrado = buscarEn(origen + "/cerrada", 7);
+    }
     chmod((origen + "/cerrada").c_str(), 0755);
     chmod((origen + "/sin-paso").c_str(), 0755);
-    EXPECT_EQ(salida, "listada\n" + origen + "/abierta/h.txt\n"
-                          "archivo " + origen + "/sin-paso/y.txt: Permiso denegado\n"
-                          "carpeta " + origen + "/cerrada: Permiso denegado\n"
-                          "no listada\n"
-                          "carpeta " + origen + "/cerrada: Permiso denegado\n");
+    if (!sinPrivilegios)
+        GTEST_SKIP() << "no se pudo pasar a un usuario sin privilegios";
+
+    EXPECT_TRUE(busqueda.listada);
+    EXPECT_EQ(rutasOrdenadasDe(busqueda), std::vector<std::string>{origen + "/abierta/h.txt"});
+    std::sort(busqueda.avisos.begin(), busqueda.avisos.end());
+    EXPECT_EQ(busqueda.avisos, (std::vector<std::string>{"archivo " + origen + "/sin-paso/y.txt: Permiso denegado",
+                                                         "carpeta " + origen + "/cerrada: Permiso denegado"}));
+    EXPECT_FALSE(origenCerrado.listada);
+    EXPECT_EQ(origenCerrado.avisos, std::vector<std::string>{"carpeta " + origen + "/cerrada: Permiso denegado"});
 }
 
 TEST_F(BusquedaPosixTest, SistemasDelNucleoNoSeRecorren)
