@@ -233,7 +233,7 @@ TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
     const Resultado r = ejecutar(tmp, {origen, tmp / "copias/hoy"});
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.salida, "");
-    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (Tamaño total 7 bytes).\n");
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\n");
     EXPECT_EQ(leerContenido(tmp / "copias/hoy/a.txt"), "nuevo");
     EXPECT_EQ(leerContenido(tmp / "copias/hoy/sub/b.txt"), "bb");
 }
@@ -243,7 +243,7 @@ TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
     tmp.escribir("destino/a.txt", "viejo");
     Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (Tamaño total 2 bytes).\nOmitidos 1 archivos existentes.\n");
+    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (2 bytes). Conservados: 1.\n");
     EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
 
     r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"});
@@ -256,7 +256,7 @@ TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)
     tmp.carpeta("destino/a.txt"); // a folder takes the file's place
     const Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (Tamaño total 2 bytes).\n" + origen + "/a.txt: El destino es una carpeta\n");
+    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (2 bytes). Con errores: 1.\n" + origen + "/a.txt: El destino es una carpeta\n");
 }
 
 TEST_F(CopiaCliTest, UsoIncorrecto)
@@ -311,7 +311,7 @@ TEST_F(LecturaCliTest, CarpetaIlegibleSeNombraYDaCodigoUno)
     chmod((tmp / "destino").c_str(), 0777);
     const Resultado copia = ejecutar(tmp, {origen, tmp / "destino"}, comoOtro);
     EXPECT_EQ(copia.codigo, 1);
-    EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (Tamaño total 1 bytes).\n");
+    EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (1 bytes).\n");
 }
 
 TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
@@ -355,16 +355,16 @@ TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)
     const std::string nota = "La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.\n";
     Resultado r = ejecutar(tmp, {origen, origen + "/copia"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (Tamaño total 7 bytes).\n" + nota);
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\n" + nota);
     r = ejecutar(tmp, {origen, origen + "/copia"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos (Tamaño total  bytes).\nOmitidos 2 archivos existentes.\n" + nota);
+    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos ( bytes). Conservados: 2.\n" + nota);
     EXPECT_EQ(leerContenido(origen + "/copia/sub/b.txt"), "bb");
     EXPECT_EQ(access((origen + "/copia/copia").c_str(), F_OK), -1);
 
     const Resultado igual = ejecutar(tmp, {origen, origen});
     EXPECT_EQ(igual.codigo, 0);
-    EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos (Tamaño total  bytes).\n"
+    EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos ( bytes).\n"
                                           "Omitidos 4 archivos: el destino es el mismo archivo que el origen.\n"))
         << igual.errores;
 }
@@ -392,7 +392,7 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
     bool senalEnviada = false;
     for (ssize_t leidos; (leidos = read(errores[0], bloque, sizeof bloque)) > 0;) {
         texto.append(bloque, static_cast<std::size_t>(leidos));
-        if (!senalEnviada && texto.find("[s/N] ") != std::string::npos) {
+        if (!senalEnviada && texto.find("[c] cancelar: ") != std::string::npos) {
             kill(hijo, senal);
             senalEnviada = true;
         }
@@ -409,12 +409,12 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
     const struct {
         int senal, codigo;
     } casos[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
-    tmp.escribir("destino/a.txt", "viejo");
+    tmp.escribir("destino/a.txt", "viejo y distinto");
     for (const auto& caso : casos) {
         const Resultado r = interrumpirEnLaPregunta(tmp, {"--reemplazar", "preguntar", origen, tmp / "destino"}, caso.senal);
         EXPECT_EQ(r.codigo, caso.codigo);
-        EXPECT_NE(r.errores.find("Copia interrumpida.\nCopiados "), std::string::npos) << r.errores;
-        EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
+        EXPECT_NE(r.errores.find("Copia cancelada: "), std::string::npos) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
     }
     std::size_t temporales = 0;
     for (const char* carpeta : {"destino", "destino/sub"})

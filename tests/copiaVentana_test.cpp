@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QRegularExpression>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,7 +71,7 @@ TEST_F(CopiaVentanaTest, SiCopiaTodoYAbreElDestino)
     EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
     ASSERT_EQ(plataforma.mensajes.size(), 2u);
     EXPECT_EQ(plataforma.mensajes[1].tipo, TipoMensaje::informacion);
-    EXPECT_EQ(plataforma.mensajes[1].texto, "Copia de archivos finalizada!");
+    EXPECT_EQ(plataforma.mensajes[1].texto, "Copiados 2 de 2 archivos (3 MB).");
     ASSERT_EQ(plataforma.abiertos.size(), 1u);
     EXPECT_EQ(rutaDeUrl(plataforma.abiertos[0]), tmp / "destino");
     EXPECT_EQ(ventana->LabelProgresoCopia->text(), "2 de 2");
@@ -87,10 +92,12 @@ TEST_F(CopiaVentanaTest, ReemplazarNoConservaElViejo)
     plataforma.respuestas = {Respuesta::si, Respuesta::no};
     ventana->btnCopiarClick();
     ASSERT_EQ(plataforma.mensajes.size(), 3u);
-    EXPECT_EQ(plataforma.mensajes[1].texto,
-              QString::fromStdString("El archivo de destino " + tmp / "destino/a.txt" + " ya existe. ¿Desea remplazarlo?"));
+    EXPECT_EQ(plataforma.mensajes[1].tipo, TipoMensaje::preguntaReemplazo);
+    EXPECT_TRUE(plataforma.mensajes[1].texto.startsWith(QString::fromStdString(
+        "El archivo de destino " + tmp / "destino/a.txt" + " ya existe. ¿Desea remplazarlo?\nExistente: 5 bytes, ")));
+    EXPECT_TRUE(plataforma.mensajes[1].texto.contains(QStringLiteral(" — Nuevo: 7 bytes, ")));
     EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
-    EXPECT_EQ(plataforma.mensajes[2].texto, "Copia de archivos finalizada!");
+    EXPECT_EQ(plataforma.mensajes[2].texto, "Copiados 1 de 2 archivos (3 MB). Conservados: 1.");
 }
 
 TEST_F(CopiaVentanaTest, UnFalloSeInformaConSuMotivo)
@@ -101,8 +108,8 @@ TEST_F(CopiaVentanaTest, UnFalloSeInformaConSuMotivo)
     ASSERT_EQ(plataforma.mensajes.size(), 2u);
     EXPECT_EQ(plataforma.mensajes[1].tipo, TipoMensaje::advertencia);
     EXPECT_EQ(plataforma.mensajes[1].texto,
-              QString::fromStdString("Copia de archivos finalizada con errores: 1 de 2 archivos no se pudieron copiar.\n"
-                                     + tmp / "origen/a.txt" + ": No existe el archivo de origen"));
+              QString::fromStdString("Copiados 1 de 2 archivos (3 MB). Con errores: 1.\n" + tmp / "origen/a.txt"
+                                     + ": No existe el archivo de origen"));
     EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
 }
 
@@ -136,6 +143,117 @@ TEST_F(CopiaVentanaTest, CarpetasElegidasDuranteLaCopiaNoCambianNada)
     EXPECT_EQ(access((otra + "/a.txt").c_str(), F_OK), -1);
     EXPECT_EQ(ventana->modelo->filas(), 0u);
     EXPECT_EQ(rutaDeUrl(plataforma.abiertos.at(0)), tmp / "destino");
+}
+
+TEST_F(CopiaVentanaTest, CancelarEnMedioDeUnArchivoGrandeDejaElViejo)
+{
+    tmp.escribir("destino/sub/b.txt", "version anterior");
+    plataforma.respuestas = {Respuesta::si, Respuesta::si};
+    plataforma.alCeder = [&] {
+        EXPECT_TRUE(ventana->btnCancelarCopia->isVisible());
+        if (ventana->ProgressBarArchivo->value() == 33)
+            ventana->btnCancelarCopia->click();
+    };
+    ventana->btnCopiarClick();
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "version anterior");
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo a");
+    ASSERT_EQ(plataforma.mensajes.size(), 3u);
+    EXPECT_EQ(plataforma.mensajes[2].texto, "Copia cancelada: 1 de 2 archivos copiados.");
+    EXPECT_TRUE(plataforma.abiertos.empty());
+    EXPECT_FALSE(ventana->btnCancelarCopia->isVisible());
+    std::size_t temporales = 0;
+    for (const auto& entrada : std::filesystem::directory_iterator(tmp / "destino/sub"))
+        temporales += entrada.path().filename().string().starts_with(".tarvelo-") ? 1 : 0;
+    EXPECT_EQ(temporales, 0u);
+}
+
+TEST_F(CopiaVentanaTest, AvanceEnBytesConVelocidadYTiempoRestante)
+{
+    auto ahora = std::chrono::steady_clock::time_point{};
+    ventana->reloj = [&] { return ahora; };
+    ventana->intervaloAvance = {};
+    std::vector<QString> textos;
+    plataforma.respuestas = {Respuesta::si};
+    plataforma.alCeder = [&] {
+        textos.push_back(ventana->panelEstado1->text());
+        ahora += std::chrono::seconds(1);
+    };
+    ventana->btnCopiarClick();
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[0], " bytes de 3 MB · calculando…");
+    const QRegularExpression conVelocidad(QStringLiteral("^[0-9,]+ (bytes|KB|MB) de 3 MB · [0-9,]+ (bytes|KB|MB)/s · quedan [0-9]+ s$"));
+    EXPECT_TRUE(conVelocidad.match(textos.back()).hasMatch()) << textos.back().toStdString();
+    EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 3 MB");
+}
+
+class RespuestasVentanaTest : public VentanaTest {
+protected:
+    void SetUp() override
+    {
+        VentanaTest::SetUp();
+        for (const char* nombre : {"1", "2", "3", "4", "5"}) {
+            tmp.escribir(std::string("origen/") + nombre, "nuevo");
+            tmp.escribir(std::string("destino/") + nombre, "viejo, otro tamaño");
+        }
+        crear(tmp / "origen");
+        ventana->intervaloCeder = {};
+        ventana->btnBuscarClick();
+        ventana->ListView1ColumnClick(0);
+        plataforma.carpetas = {tmp / "destino"};
+        ventana->btnCarpeta2Click();
+        plataforma.mensajes.clear();
+    }
+
+    std::string contenidos() const
+    {
+        std::string texto;
+        for (const char* nombre : {"1", "2", "3", "4", "5"})
+            texto += leerContenido(tmp / (std::string("destino/") + nombre)) == "nuevo" ? 'N' : 'v';
+        return texto;
+    }
+
+    CarpetaTemporal tmp;
+};
+
+TEST_F(RespuestasVentanaTest, CadaRespuestaDeLaPreguntaDeReemplazo)
+{
+    const struct {
+        std::deque<Respuesta> respuestas;
+        std::size_t preguntas;
+        const char* contenidos;
+        const char* final;
+    } casos[] = {
+        {{Respuesta::si, Respuesta::no, Respuesta::siATodo}, 3, "NvNNN", "Copiados 4 de 5 archivos (20 bytes). Conservados: 1."},
+        {{Respuesta::si, Respuesta::noATodo}, 2, "Nvvvv", "Copiados 1 de 5 archivos (5 bytes). Conservados: 4."},
+        {{Respuesta::no, Respuesta::cancelar}, 2, "vvvvv", "Copia cancelada: 0 de 5 archivos copiados."},
+    };
+    for (const auto& caso : casos) {
+        for (const char* nombre : {"1", "2", "3", "4", "5"})
+            tmp.escribir(std::string("destino/") + nombre, "viejo, otro tamaño");
+        plataforma.mensajes.clear();
+        plataforma.respuestas = caso.respuestas;
+        plataforma.respuestas.push_front(Respuesta::si); // the confirmation
+        ventana->btnCopiarClick();
+        ASSERT_EQ(plataforma.mensajes.size(), caso.preguntas + 2) << caso.final;
+        EXPECT_EQ(contenidos(), caso.contenidos);
+        EXPECT_EQ(plataforma.mensajes.back().texto, caso.final);
+        EXPECT_TRUE(plataforma.respuestas.empty());
+    }
+}
+
+TEST_F(RespuestasVentanaTest, LosArchivosAlDiaNoSePreguntan)
+{
+    for (const char* nombre : {"1", "2", "3", "4", "5"}) {
+        const std::string destino = tmp.escribir(std::string("destino/") + nombre, "igual");
+        struct stat origen {};
+        stat((tmp / (std::string("origen/") + nombre)).c_str(), &origen);
+        fijarModificado(destino, {origen.st_mtim.tv_sec + (nombre[0] == '5' ? 1 : 0), 0});
+    }
+    plataforma.respuestas = {Respuesta::si, Respuesta::si};
+    ventana->btnCopiarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 3u); // only file 5, one second apart, is asked about
+    EXPECT_TRUE(plataforma.mensajes[1].texto.contains(QString::fromStdString(tmp / "destino/5")));
+    EXPECT_EQ(plataforma.mensajes[2].texto, "Copiados 1 de 5 archivos (5 bytes). Al día: 4.");
 }
 
 } // namespace

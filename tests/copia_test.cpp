@@ -1,5 +1,6 @@
 // Copying files on real folders made for each test.
 #include "carpetaTemporal.h"
+#include "avanceCopia.h"
 #include "copia.h"
 #include "temporales.h"
 
@@ -49,10 +50,16 @@ protected:
     {
         AvisosCopia avisos;
         avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) { empezados.emplace_back(indice, ruta); };
-        avisos.reemplazar = [&](const std::string& ruta) {
-            preguntas.push_back(ruta);
-            return reemplazar;
+        avisos.reemplazar = [&](const ArchivoExistente& existente) {
+            preguntas.push_back(existente.destino);
+            existentes.push_back(existente);
+            if (respuestas.empty())
+                return reemplazar ? Reemplazo::si : Reemplazo::no;
+            const Reemplazo respuesta = respuestas.front();
+            respuestas.erase(respuestas.begin());
+            return respuesta;
         };
+        avisos.saltarAlDia = saltarAlDia;
         avisos.progreso = [&](std::int64_t total, std::int64_t hechos) {
             avances.emplace_back(total, hechos);
             if (alAvanzar)
@@ -75,6 +82,9 @@ protected:
 
     CarpetaTemporal tmp;
     bool reemplazar = true;
+    bool saltarAlDia = false;
+    std::vector<Reemplazo> respuestas; // answered in turn, then reemplazar
+    std::vector<ArchivoExistente> existentes;
     std::function<void()> alAvanzar;
     std::function<bool()> detener;
     std::vector<std::pair<std::size_t, std::string>> empezados;
@@ -382,19 +392,99 @@ TEST_F(CopiaTest, ReemplazarMuchosEnGruposDejaTodoNuevo)
         EXPECT_TRUE(temporales(tmp / ("destino/d" + std::to_string(d))).empty());
 }
 
-TEST(TextoDeFallos, VeinteLineasYPuntosSuspensivos)
+TEST_F(CopiaTest, RespuestasParaTodosYArchivosAlDia)
 {
-    ResumenCopia r;
+    std::vector<std::string> rutas;
+    for (const char* nombre : {"a", "b", "c", "d", "e"}) {
+        rutas.push_back(tmp.escribir(std::string("origen/") + nombre, std::string("nuevo ") + nombre));
+        tmp.escribir(std::string("destino/") + nombre, "viejo");
+    }
+    // "al-dia" has the size and time (to the second) of its source; "otra-hora" only the size.
+    rutas.push_back(tmp.escribir("origen/al-dia", "igual"));
+    fijarModificado(rutas.back(), {1'600'000'000, 500});
+    fijarModificado(tmp.escribir("destino/al-dia", "otro!"), {1'600'000'000, 900});
+    rutas.push_back(tmp.escribir("origen/otra-hora", "igual"));
+    fijarModificado(rutas.back(), {1'600'000'000, 0});
+    fijarModificado(tmp.escribir("destino/otra-hora", "otro!"), {1'600'000'001, 0});
+    saltarAlDia = true;
+    respuestas = {Reemplazo::si, Reemplazo::no, Reemplazo::siATodo};
+    const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(preguntas, (std::vector<std::string>{tmp / "destino/a", tmp / "destino/b", tmp / "destino/c"}));
+    EXPECT_EQ(r.copiados, 5u);
+    EXPECT_EQ(r.omitidos, 1u);
+    EXPECT_EQ(r.alDia, 1u);
+    EXPECT_EQ(leerContenido(tmp / "destino/b"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/e"), "nuevo e");
+    EXPECT_EQ(leerContenido(tmp / "destino/al-dia"), "otro!");
+    EXPECT_EQ(leerContenido(tmp / "destino/otra-hora"), "igual");
+    EXPECT_EQ(existentes[0].tamanoExistente, 5);
+    EXPECT_EQ(existentes[0].tamanoNuevo, 7);
+    EXPECT_EQ(textoResumen(r, rutas.size(), ","), "Copiados 5 de 7 archivos (33 bytes). Al día: 1. Conservados: 1.");
+
+    preguntas.clear();
+    // Copied files are up to date now; only the kept one is asked about.
+    respuestas = {Reemplazo::noATodo};
+    const ResumenCopia otraVez = copiar(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(otraVez.alDia, 6u);
+    EXPECT_EQ(otraVez.omitidos, 1u);
+    EXPECT_EQ(preguntas, std::vector<std::string>{tmp / "destino/b"});
+    respuestas = {Reemplazo::cancelar};
+    const ResumenCopia cancelada = copiar(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_TRUE(cancelada.detenida);
+    EXPECT_EQ(textoResumen(cancelada, rutas.size(), ","), "Copia cancelada: 0 de 7 archivos copiados.");
+}
+
+TEST(TextosDeCopia, FallosEnVeinteLineasYComparacion)
+{
+    std::vector<FalloCopia> fallos;
     for (int i = 0; i < 25; ++i)
-        r.fallos.push_back({"/d/" + std::to_string(i), "Permiso denegado"});
-    const std::string texto = textoDeFallos(r, 40);
-    EXPECT_TRUE(texto.starts_with("Copia de archivos finalizada con errores: 25 de 40 archivos no se pudieron copiar.\n"
-                                  "/d/0: Permiso denegado\n"));
+        fallos.push_back({"/d/" + std::to_string(i), "Permiso denegado"});
+    const std::string texto = lineasDeFallos(fallos);
+    EXPECT_TRUE(texto.starts_with("\n/d/0: Permiso denegado\n"));
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 21);
     EXPECT_TRUE(texto.ends_with("/d/19: Permiso denegado\n..."));
-    r.fallos.resize(1);
-    EXPECT_EQ(textoDeFallos(r, 1),
-              "Copia de archivos finalizada con errores: 1 de 1 archivos no se pudieron copiar.\n/d/0: Permiso denegado");
+    fallos.resize(1);
+    EXPECT_EQ(lineasDeFallos(fallos), "\n/d/0: Permiso denegado");
+
+    ResumenCopia r;
+    r.copiados = 2;
+    r.bytesCopiados = 1536;
+    r.fallos = fallos;
+    EXPECT_EQ(textoResumen(r, 3, ","), "Copiados 2 de 3 archivos (1,5 KB). Con errores: 1.");
+
+    setenv("TZ", "UTC", 1);
+    tzset();
+    ConfiguracionRegional regional;
+    regional.patronFechaCorta = "d/M/yy";
+    regional.separadorFecha = "/";
+    regional.separadorHora = ":";
+    regional.horaConCero = true;
+    regional.reloj24 = true;
+    regional.separadorDecimal = ",";
+    const ArchivoExistente existente{"/d/a", 1258291, 1363149, {1'796'911'509, 0}, {1'797'066'000, 0}};
+    EXPECT_EQ(textoComparacion(existente, regional),
+              "Existente: 1,2 MB, 10/12/26 14:05:09 — Nuevo: 1,3 MB, 12/12/26 09:00:00");
+}
+
+} // namespace
+
+namespace {
+
+TEST(AvanceCopia, BytesVelocidadYTiempoRestanteConUnRelojFalso)
+{
+    auto ahora = std::chrono::steady_clock::time_point{};
+    AvanceCopia avance({1000, 3000}, [&] { return ahora; });
+    avance.archivo(0);
+    EXPECT_EQ(avance.texto(","), " bytes de 3,91 KB · calculando…");
+    ahora += std::chrono::seconds(2);
+    avance.avance(1000);
+    EXPECT_EQ(avance.texto(","), "1000 bytes de 3,91 KB · 500 bytes/s · quedan 6 s");
+    // The speed is that of the last five seconds.
+    ahora += std::chrono::seconds(10);
+    avance.archivo(1);
+    EXPECT_EQ(avance.texto(","), "1000 bytes de 3,91 KB · calculando…");
+    EXPECT_EQ(textoDuracion(200), "3 min 20 s");
+    EXPECT_EQ(textoDuracion(7500), "2 h 5 min");
 }
 
 } // namespace

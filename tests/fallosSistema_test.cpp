@@ -78,7 +78,7 @@ protected:
     {
         AvisosCopia avisos;
         avisos.alEmpezar = [](std::size_t, const std::string&) {};
-        avisos.reemplazar = [](const std::string&) { return true; };
+        avisos.reemplazar = [](const ArchivoExistente&) { return Reemplazo::siATodo; };
         avisos.progreso = [](std::int64_t, std::int64_t) {};
         return copiarArchivos(rutas, tmp / "origen", tmp / "destino", avisos);
     }

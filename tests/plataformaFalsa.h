@@ -26,7 +26,7 @@ public:
     Respuesta mensaje(QWidget*, TipoMensaje tipo, const QString& texto, const QString& titulo) override
     {
         mensajes.push_back({tipo, texto, titulo});
-        if (tipo != TipoMensaje::pregunta)
+        if (tipo != TipoMensaje::pregunta && tipo != TipoMensaje::preguntaReemplazo)
             return Respuesta::aceptar;
         if (respuestas.empty()) {
             ADD_FAILURE() << "pregunta sin respuesta preparada: " << texto.toStdString();

@@ -38,7 +38,8 @@ TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
         QRect rectangulo;
     } casos[] = {
         {f.ProgressBarArchivo, {16, 174 - bajaStatus, 752, 23}},
-        {f.ProgressBar, {16, 222 - bajaStatus, 752, 34}},
+        {f.ProgressBar, {16, 222 - bajaStatus, 656, 34}},
+        {f.btnCancelarCopia, {680, 222 - bajaStatus, 88, 34}},
         {f.Edit1, {9, 34, 400, 21}},
         {f.ListView1, {8, 64, 768, 346 - bajaStatus}},
         {f.SpinEdit1, {579, 8, 57, 22}},

@@ -126,6 +126,8 @@ void TForm1::Msprogramas1Click()
 void TForm1::closeEvent(QCloseEvent* evento)
 {
     if (comandosLargos_ > 0) {
+        // A copy stops at once; the window closes when it has ended.
+        detenerComando_ = true;
         cerrarAlTerminar_ = true;
         evento->ignore();
         return;

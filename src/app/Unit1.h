@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     CajaDias* SpinEdit1;
     CampoCarpeta* Edit2;
     QDateEdit* DateTimePicker1;
-    QPushButton *btnBuscar, *btnCopiar;
+    QPushButton *btnBuscar, *btnCopiar, *btnCancelarCopia;
     QComboBox* ComboFecha;
     QToolButton *btnCarpeta1, *btnCarpeta2;
     QTimer* TimerProgreso;
@@ -65,6 +66,10 @@ public:
 
     // The least time between two yields of a search (tests make it zero).
     std::chrono::steady_clock::duration intervaloCeder = std::chrono::milliseconds(5);
+    // The clock of the copy's speed and time left, and the least time
+    // between two updates of that text (tests set both).
+    std::function<std::chrono::steady_clock::time_point()> reloj = [] { return std::chrono::steady_clock::now(); };
+    std::chrono::steady_clock::duration intervaloAvance = std::chrono::milliseconds(250);
     // The longest time the window waited between two yields of the last
     // search, for measuring.
     std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
@@ -131,6 +136,8 @@ private:
     };
     std::vector<FalloCopia> noLeidos_;
     std::int64_t carpetasNoLeidas_ = 0;
+    // Set by Cancelar, Esc or the close box: the running copy stops.
+    bool detenerComando_ = false;
     int comandosLargos_ = 0;
     bool cerrarAlTerminar_ = false;
 

@@ -152,7 +152,12 @@ void TForm1::crearControles()
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
     ProgressBar->setAccessibleName(QStringLiteral("Progreso total"));
-    anclaje_->colocar(ProgressBar, {16, 222, 752, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
+    anclaje_->colocar(ProgressBar, {16, 222, 656, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
+    // Stops a running copy; shown beside the overall bar while one runs.
+    btnCancelarCopia = new QPushButton(QStringLiteral("Cancelar"), central);
+    btnCancelarCopia->setShortcut(Qt::Key_Escape);
+    btnCancelarCopia->hide();
+    anclaje_->colocar(btnCancelarCopia, {680, 222, 88, 34}, anclaDerecha | anclaAbajo);
 
     Edit1 = new CampoCarpeta(central);
     Edit1->setAccessibleName(QStringLiteral("Carpeta de origen"));
@@ -279,6 +284,7 @@ void TForm1::conectarEventos()
     connect(Seleccionarcarpetadestino1, &QAction::triggered, this, &TForm1::btnCarpeta2Click);
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
+    connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };

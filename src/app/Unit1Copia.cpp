@@ -3,9 +3,11 @@
 
 #include "campoCarpeta.h"
 #include "cederConLimite.h"
+#include "avanceCopia.h"
 #include "copia.h"
 #include "modeloResultados.h"
 #include "ordenResultados.h"
+#include "resumen.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -32,9 +34,13 @@ void TForm1::btnCopiarClick()
     const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
     std::vector<std::string> rutas;
+    std::vector<std::int64_t> tamanos;
     rutas.reserve(modelo->filas());
-    for (std::size_t fila = 0; fila < modelo->filas(); ++fila)
+    tamanos.reserve(modelo->filas());
+    for (std::size_t fila = 0; fila < modelo->filas(); ++fila) {
         rutas.emplace_back(modelo->texto(fila, columnaArchivo));
+        tamanos.push_back(leerBytes(modelo->texto(fila, columnaBytes)).value_or(0));
+    }
 
     btnBuscar->setEnabled(false);
     btnCarpeta1->setEnabled(false);
@@ -43,37 +49,55 @@ void TForm1::btnCopiarClick()
     ProgressBarArchivo->show();
     LabelArchivoActual->show();
     LabelProgresoCopia->show();
+    detenerComando_ = false;
+    btnCancelarCopia->show();
     ProgressBar->setMaximum(std::max<int>(0, static_cast<int>(rutas.size()) - 1));
     btnCopiar->setEnabled(false);
 
     CederConLimite ceder([this] { plataforma_.ceder(); }, intervaloCeder);
+    AvanceCopia avance(std::move(tamanos), reloj);
+    CederConLimite mostrarAvance([&] { panelEstado1->setText(QString::fromStdString(avance.texto(regional_.separadorDecimal))); },
+                                 intervaloAvance);
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) {
         ProgressBar->setValue(static_cast<int>(indice));
         LabelArchivoActual->setText(QStringLiteral("Copiando ") + textoDeRuta(ruta));
         LabelProgresoCopia->setText(QStringLiteral("%1 de %2").arg(indice + 1).arg(modelo->filas()));
+        avance.archivo(indice);
+        mostrarAvance();
         ceder();
     };
-    avisos.reemplazar = [this](const std::string& ruta) {
-        return plataforma_.mensaje(this, TipoMensaje::pregunta,
-                                   QStringLiteral("El archivo de destino ")
-                                       + textoDeRuta(ruta)
-                                       + QStringLiteral(" ya existe. ¿Desea remplazarlo?"))
-               == Respuesta::si;
+    avisos.reemplazar = [this](const ArchivoExistente& existente) {
+        const QString pregunta = QStringLiteral("El archivo de destino ") + textoDeRuta(existente.destino)
+                                 + QStringLiteral(" ya existe. ¿Desea remplazarlo?\n")
+                                 + QString::fromStdString(textoComparacion(existente, regional_));
+        switch (plataforma_.mensaje(this, TipoMensaje::preguntaReemplazo, pregunta)) {
+        case Respuesta::si: return Reemplazo::si;
+        case Respuesta::siATodo: return Reemplazo::siATodo;
+        case Respuesta::noATodo: return Reemplazo::noATodo;
+        case Respuesta::cancelar: return Reemplazo::cancelar;
+        default: return Reemplazo::no;
+        }
     };
+    avisos.saltarAlDia = true;
     avisos.progreso = [&](std::int64_t total, std::int64_t copiados) {
+        avance.avance(copiados);
+        mostrarAvance();
         ceder();
         progresoCopia(total, copiados);
     };
+    avisos.detener = [this] { return detenerComando_; };
     const ResumenCopia resumen = copiarArchivos(rutas, origen, destino, avisos);
 
     ProgressBarArchivo->hide();
     LabelArchivoActual->hide();
     LabelProgresoCopia->hide();
+    btnCancelarCopia->hide();
     btnBuscar->setEnabled(true);
     btnCarpeta1->setEnabled(true);
     btnCarpeta2->setEnabled(true);
     ListView1->show();
+    actualizarTamanoTotal();
     if (!resumen.falloDestino.empty()) {
         plataforma_.mensaje(this, TipoMensaje::advertencia,
                             QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
@@ -81,13 +105,14 @@ void TForm1::btnCopiarClick()
         btnCopiar->setEnabled(true);
         return;
     }
-    std::string final = resumen.fallos.empty() ? "Copia de archivos finalizada!" : textoDeFallos(resumen, rutas.size());
+    std::string final = textoResumen(resumen, rutas.size(), regional_.separadorDecimal) + lineasDeFallos(resumen.fallos);
     for (const std::string& nota : notasDeCopia(resumen))
         final += "\n" + nota;
     plataforma_.mensaje(this, resumen.fallos.empty() ? TipoMensaje::informacion : TipoMensaje::advertencia,
                         QString::fromStdString(final));
     btnCopiar->setEnabled(true);
-    plataforma_.abrir(urlDeRuta(destino));
+    if (!resumen.detenida)
+        plataforma_.abrir(urlDeRuta(destino));
 }
 
 void TForm1::progresoCopia(std::int64_t total, std::int64_t copiados)

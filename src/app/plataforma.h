@@ -17,9 +17,11 @@ enum class TipoMensaje {
     advertencia, // warning icon, "Aceptar"
     simple,      // no icon, one "OK" button
     error,       // stop icon, "Aceptar"
+    // question icon, "Sí", "No", "Sí a todo", "No a todo", "Cancelar" (also Esc)
+    preguntaReemplazo,
 };
 
-enum class Respuesta { si, no, aceptar };
+enum class Respuesta { si, no, aceptar, siATodo, noATodo, cancelar };
 
 class ServiciosPlataforma {
 public:

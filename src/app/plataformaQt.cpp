@@ -9,18 +9,33 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <vector>
+
 Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo)
 {
     QMessageBox caja(dueno);
     caja.setWindowTitle(titulo);
     caja.setText(texto);
-    QPushButton* si = nullptr;
+    // The buttons that answer, each with its answer; none: the box only informs.
+    std::vector<std::pair<QPushButton*, Respuesta>> respuestas;
+    const auto boton = [&](const char* texto, QMessageBox::ButtonRole papel, Respuesta respuesta) {
+        QPushButton* nuevo = caja.addButton(QString::fromUtf8(texto), papel);
+        respuestas.emplace_back(nuevo, respuesta);
+        return nuevo;
+    };
     switch (tipo) {
     case TipoMensaje::pregunta:
         caja.setIcon(QMessageBox::Question);
-        si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-        caja.setDefaultButton(si);
-        caja.setEscapeButton(caja.addButton(QStringLiteral("No"), QMessageBox::NoRole));
+        caja.setDefaultButton(boton("Sí", QMessageBox::YesRole, Respuesta::si));
+        caja.setEscapeButton(boton("No", QMessageBox::NoRole, Respuesta::no));
+        break;
+    case TipoMensaje::preguntaReemplazo:
+        caja.setIcon(QMessageBox::Question);
+        caja.setDefaultButton(boton("Sí", QMessageBox::YesRole, Respuesta::si));
+        boton("No", QMessageBox::NoRole, Respuesta::no);
+        boton("Sí a todo", QMessageBox::YesRole, Respuesta::siATodo);
+        boton("No a todo", QMessageBox::NoRole, Respuesta::noATodo);
+        caja.setEscapeButton(boton("Cancelar", QMessageBox::RejectRole, Respuesta::cancelar));
         break;
     case TipoMensaje::simple:
         caja.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -35,9 +50,10 @@ Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString&
         break;
     }
     caja.exec();
-    if (si == nullptr)
-        return Respuesta::aceptar;
-    return caja.clickedButton() == si ? Respuesta::si : Respuesta::no;
+    for (const auto& [botonPulsado, respuesta] : respuestas)
+        if (caja.clickedButton() == botonPulsado)
+            return respuesta;
+    return respuestas.empty() ? Respuesta::aceptar : respuestas.back().second;
 }
 
 std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,

@@ -1,6 +1,7 @@
 #include "copiaCli.h"
 
 #include "arbolDestino.h"
+#include "avanceCopia.h"
 #include "busquedaCli.h"
 #include "copia.h"
 #include "mensajes.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -88,19 +90,39 @@ std::optional<std::string> leerRespuesta()
     return std::nullopt;
 }
 
-bool preguntarReemplazo(const std::string& destino)
+// The replace question at the terminal; anything but the five letters asks
+// again, the end of input keeps this file and every later one.
+Reemplazo preguntarReemplazo(const ArchivoExistente& existente, const ConfiguracionRegional& regional)
 {
-    std::fprintf(stderr, "El archivo de destino %s ya existe. ¿Desea remplazarlo? [s/N] ", textoVisible(destino).c_str());
-    std::fflush(stderr);
-    const std::optional<std::string> respuesta = leerRespuesta();
-    return respuesta == "s" || respuesta == "S" || respuesta == "si" || respuesta == "sí" || respuesta == "Sí";
+    for (;;) {
+        std::fprintf(stderr,
+                     "El archivo de destino %s ya existe. ¿Desea remplazarlo?\n%s\n"
+                     "[s] sí, [n] no, [t] sí a todo, [i] no a todo (ninguno), [c] cancelar: ",
+                     textoVisible(existente.destino).c_str(), textoComparacion(existente, regional).c_str());
+        std::fflush(stderr);
+        const std::optional<std::string> respuesta = leerRespuesta();
+        if (!respuesta)
+            return senalRecibida != 0 ? Reemplazo::cancelar : Reemplazo::noATodo;
+        if (*respuesta == "s" || *respuesta == "S")
+            return Reemplazo::si;
+        if (*respuesta == "n" || *respuesta == "N")
+            return Reemplazo::no;
+        if (*respuesta == "t" || *respuesta == "T")
+            return Reemplazo::siATodo;
+        if (*respuesta == "i" || *respuesta == "I")
+            return Reemplazo::noATodo;
+        if (*respuesta == "c" || *respuesta == "C")
+            return Reemplazo::cancelar;
+    }
 }
 
-// One line on the terminal that is rewritten in place.
+// One line on the terminal that is rewritten in place: the file, the bytes
+// done of the total, the speed and the time left.
 class LineaDeProgreso {
 public:
-    explicit LineaDeProgreso(std::size_t archivos, std::int64_t bytes)
-        : activa_(isatty(STDERR_FILENO) != 0), archivos_(archivos), bytesTotales_(bytes)
+    LineaDeProgreso(std::vector<std::int64_t> tamanos, const ConfiguracionRegional& regional)
+        : activa_(isatty(STDERR_FILENO) != 0), archivos_(tamanos.size()),
+          avance_(std::move(tamanos), [] { return std::chrono::steady_clock::now(); }), regional_(regional)
     {
     }
 
@@ -108,14 +130,13 @@ public:
     {
         indice_ = indice;
         ruta_ = textoVisible(ruta);
-        bytesAntes_ += bytesDelActual_;
-        bytesDelActual_ = 0;
+        avance_.archivo(indice);
         mostrar();
     }
 
     void avance(std::int64_t copiados)
     {
-        bytesDelActual_ = copiados;
+        avance_.avance(copiados);
         mostrar();
     }
 
@@ -126,33 +147,26 @@ public:
     }
 
 private:
-    void mostrar() const
+    void mostrar()
     {
         if (!activa_)
             return;
-        const std::int64_t hechos = bytesAntes_ + bytesDelActual_;
-        const int porcentaje = bytesTotales_ > 0 ? static_cast<int>(hechos * 100 / bytesTotales_) : 100;
-        std::fprintf(stderr, "\r\033[K%zu de %zu  %3d%%  %s", indice_ + 1, archivos_, porcentaje, ruta_.c_str());
+        std::fprintf(stderr, "\r\033[K%zu de %zu · %s  %s", indice_ + 1, archivos_,
+                     avance_.texto(regional_.separadorDecimal).c_str(), ruta_.c_str());
         std::fflush(stderr);
     }
 
     bool activa_;
     std::size_t archivos_;
-    std::int64_t bytesTotales_;
+    AvanceCopia avance_;
+    const ConfiguracionRegional& regional_;
     std::size_t indice_ = 0;
     std::string ruta_;
-    std::int64_t bytesAntes_ = 0;
-    std::int64_t bytesDelActual_ = 0;
 };
 
 void escribirResumen(const ResumenCopia& resumen, std::size_t total, const ConfiguracionRegional& regional)
 {
-    if (resumen.detenida)
-        std::fputs("Copia interrumpida.\n", stderr);
-    std::fprintf(stderr, "Copiados %zu de %zu archivos (Tamaño total %s).\n", resumen.copiados, total,
-                 formatearTamano(resumen.bytesCopiados, regional.separadorDecimal).c_str());
-    if (resumen.omitidos > 0)
-        std::fprintf(stderr, "Omitidos %zu archivos existentes.\n", resumen.omitidos);
+    std::fprintf(stderr, "%s\n", textoResumen(resumen, total, regional.separadorDecimal).c_str());
     for (const std::string& nota : notasDeCopia(resumen))
         std::fprintf(stderr, "%s\n", nota.c_str());
     for (const FalloCopia& fallo : resumen.fallos)
@@ -164,11 +178,11 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
 int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
     std::vector<std::string> rutas;
-    std::int64_t bytes = 0;
+    std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
         opciones, regional,
         [&](FilaResultado&& fila) {
-            bytes += bytesDe(fila);
+            tamanos.push_back(bytesDe(fila));
             rutas.push_back(std::move(fila.ruta));
         },
         identidadDeRuta(opciones.destino));
@@ -179,17 +193,18 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
 
     const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
         isatty(STDIN_FILENO) != 0 ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
-    LineaDeProgreso linea(rutas.size(), bytes);
+    LineaDeProgreso linea(std::move(tamanos), regional);
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) { linea.archivo(indice, ruta); };
-    avisos.reemplazar = [&](const std::string& destino) {
+    avisos.reemplazar = [&](const ArchivoExistente& existente) {
         switch (reemplazo) {
-        case OpcionesCli::Reemplazo::siempre: return true;
-        case OpcionesCli::Reemplazo::nunca: return false;
-        case OpcionesCli::Reemplazo::preguntar: linea.terminar(); return preguntarReemplazo(destino);
+        case OpcionesCli::Reemplazo::siempre: return Reemplazo::siATodo;
+        case OpcionesCli::Reemplazo::nunca: return Reemplazo::noATodo;
+        case OpcionesCli::Reemplazo::preguntar: linea.terminar(); return preguntarReemplazo(existente, regional);
         }
-        return false;
+        return Reemplazo::noATodo;
     };
+    avisos.saltarAlDia = reemplazo == OpcionesCli::Reemplazo::preguntar;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
     ResumenCopia resumen;

@@ -5,6 +5,8 @@
 #include "motivos.h"
 #include "reemplazos.h"
 #include "rutas.h"
+#include "tamano.h"
+#include "textoFecha.h"
 
 #include <unordered_map>
 
@@ -135,16 +137,38 @@ private:
         }
         const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
         if (existe) {
-            const bool reemplazar = avisos_.reemplazar(rutaDestino(ruta, origen_, destino_, estiloNativo));
+            const ArchivoExistente existente{
+                rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
+                {destino.datos.st_mtim.tv_sec, static_cast<std::int32_t>(destino.datos.st_mtim.tv_nsec)},
+                {origen.st_mtim.tv_sec, static_cast<std::int32_t>(origen.st_mtim.tv_nsec)}};
+            if (avisos_.saltarAlDia && existente.tamanoExistente == existente.tamanoNuevo
+                && existente.modificadoExistente.segundos == existente.modificadoNuevo.segundos) {
+                ++resumen_.alDia;
+                return fallido({});
+            }
+            const Reemplazo respuesta = responder(existente);
             // A stop that comes while the question waits answers it.
-            if (detener())
+            if (respuesta == Reemplazo::cancelar || detener())
                 return {ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt};
-            if (!reemplazar) {
+            if (respuesta == Reemplazo::no) {
                 ++resumen_.omitidos;
                 return fallido({});
             }
         }
         return copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+    }
+
+    // The user's answer, or the one given for all files.
+    Reemplazo responder(const ArchivoExistente& existente)
+    {
+        if (respuestaParaTodos_)
+            return *respuestaParaTodos_;
+        const Reemplazo respuesta = avisos_.reemplazar(existente);
+        if (respuesta == Reemplazo::siATodo || respuesta == Reemplazo::noATodo) {
+            respuestaParaTodos_ = respuesta == Reemplazo::siATodo ? Reemplazo::si : Reemplazo::no;
+            return *respuestaParaTodos_;
+        }
+        return respuesta;
     }
 
     void contarCopiado(std::int64_t bytes)
@@ -160,6 +184,7 @@ private:
     ResumenCopia& resumen_;
     FilasDelDestino filasDelDestino_;
     GrupoDeReemplazos grupo_;
+    std::optional<Reemplazo> respuestaParaTodos_;
 };
 
 } // namespace
@@ -198,12 +223,6 @@ std::string lineasDeFallos(const std::vector<FalloCopia>& fallos)
     return texto;
 }
 
-std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total)
-{
-    return "Copia de archivos finalizada con errores: " + std::to_string(resumen.fallos.size()) + " de "
-           + std::to_string(total) + " archivos no se pudieron copiar." + lineasDeFallos(resumen.fallos);
-}
-
 std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)
 {
     std::vector<std::string> notas;
@@ -213,4 +232,29 @@ std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)
     if (resumen.destinoDentroDelOrigen)
         notas.push_back("La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.");
     return notas;
+}
+
+std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const std::string& separadorDecimal)
+{
+    if (resumen.detenida)
+        return "Copia cancelada: " + std::to_string(resumen.copiados) + " de " + std::to_string(total)
+               + " archivos copiados.";
+    std::string texto = "Copiados " + std::to_string(resumen.copiados) + " de " + std::to_string(total) + " archivos ("
+                        + formatearTamano(resumen.bytesCopiados, separadorDecimal) + ").";
+    const std::pair<const char*, std::size_t> partes[] = {
+        {"Al día", resumen.alDia}, {"Conservados", resumen.omitidos}, {"Con errores", resumen.fallos.size()}};
+    for (const auto& [nombre, cantidad] : partes)
+        if (cantidad > 0)
+            texto += std::string(" ") + nombre + ": " + std::to_string(cantidad) + ".";
+    return texto;
+}
+
+std::string textoComparacion(const ArchivoExistente& existente, const ConfiguracionRegional& regional)
+{
+    const auto describir = [&](std::int64_t tamano, Instante modificado) {
+        const auto fecha = fechaArchivo(modificado);
+        return formatearTamano(tamano, regional.separadorDecimal) + ", " + (fecha ? textoFechaHora(*fecha, regional) : "?");
+    };
+    return "Existente: " + describir(existente.tamanoExistente, existente.modificadoExistente)
+           + " — Nuevo: " + describir(existente.tamanoNuevo, existente.modificadoNuevo);
 }

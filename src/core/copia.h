@@ -1,6 +1,7 @@
 #pragma once
 // The copy of the listed files below the destination folder, with the same
 // folder structure they had below the source folder.
+#include "configuracionRegional.h"
 #include "sistemaArchivos.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ struct FalloCopia {
 struct ResumenCopia {
     std::size_t copiados = 0;
     std::size_t omitidos = 0;     // existing files the user chose to keep
+    std::size_t alDia = 0;        // existing files already equal in size and time
     std::size_t mismoArchivo = 0; // the destination file is the source itself
     // The destination lies inside the source: the files inside it are left
     // out, or every copy would nest the last one a level deeper.
@@ -27,12 +29,27 @@ struct ResumenCopia {
     bool detenida = false; // stopped before the end
 };
 
+// A file that exists at the destination, and the one that would replace it.
+struct ArchivoExistente {
+    std::string destino;
+    std::int64_t tamanoExistente = 0, tamanoNuevo = 0;
+    Instante modificadoExistente, modificadoNuevo;
+};
+
+// The answers to the replace question; the "a todo" ones answer every later
+// question of the same copy, cancelar stops the copy.
+enum class Reemplazo { si, no, siATodo, noATodo, cancelar };
+
 // What the copy tells and asks its front end.
 struct AvisosCopia {
     // Before each file: its number (from 0) and path.
     std::function<void(std::size_t indice, const std::string& origen)> alEmpezar;
-    // A file of that name exists at the destination: true replaces it.
-    std::function<bool(const std::string& destino)> reemplazar;
+    // A file of that name exists at the destination.
+    std::function<Reemplazo(const ArchivoExistente& existente)> reemplazar;
+    // The asking mode: an existing file with the same size and modification
+    // time (to the second) as its source is up to date, neither asked about
+    // nor copied.
+    bool saltarAlDia = false;
     ProgresoCopia progreso;
     // Asked before each file and after each chunk: true stops the copy, the
     // file in progress abandoned. Unset: never.
@@ -45,13 +62,17 @@ struct AvisosCopia {
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos);
 
-// The end text of a copy with failures: the count, then up to 20 lines
-// "path: reason" and "..." when there are more.
-std::string textoDeFallos(const ResumenCopia& resumen, std::size_t total);
-
 // Up to 20 lines "path: reason" (each after a line break), and "..." when
 // there are more.
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos);
+
+// "Copiados X de N archivos (T). Al día: A. Conservados: K. Con errores: E.",
+// the parts with 0 left out; "Copia cancelada: X de N archivos copiados."
+// for a stopped copy.
+std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const std::string& separadorDecimal);
+
+// "Existente: 1,2 MB, 10/12/26 14:05:09 — Nuevo: 1,3 MB, 15/12/26 09:00:00"
+std::string textoComparacion(const ArchivoExistente& existente, const ConfiguracionRegional& regional);
 
 // Lines that say which files were left out on purpose, and why.
 std::vector<std::string> notasDeCopia(const ResumenCopia& resumen);

@@ -1,0 +1,68 @@
+#include "avanceCopia.h"
+
+#include "tamano.h"
+
+namespace {
+
+constexpr auto ventana = std::chrono::seconds(5);
+constexpr auto primerSegundo = std::chrono::seconds(1);
+
+} // namespace
+
+AvanceCopia::AvanceCopia(std::vector<std::int64_t> tamanos, Reloj reloj) : reloj_(std::move(reloj))
+{
+    antes_.reserve(tamanos.size());
+    for (const std::int64_t tamano : tamanos) {
+        antes_.push_back(total_);
+        total_ += tamano;
+    }
+    inicio_ = reloj_();
+    muestras_.emplace_back(inicio_, 0);
+}
+
+void AvanceCopia::archivo(std::size_t indice)
+{
+    indice_ = indice;
+    hechos_ = indice < antes_.size() ? antes_[indice] : total_;
+    anotar();
+}
+
+void AvanceCopia::avance(std::int64_t copiados)
+{
+    hechos_ = (indice_ < antes_.size() ? antes_[indice_] : total_) + copiados;
+    anotar();
+}
+
+void AvanceCopia::anotar()
+{
+    const auto ahora = reloj_();
+    muestras_.emplace_back(ahora, hechos_);
+    // One sample older than the window stays, to measure across all of it.
+    while (muestras_.size() > 2 && ahora - muestras_[1].first >= ventana)
+        muestras_.pop_front();
+}
+
+std::string AvanceCopia::texto(const std::string& separadorDecimal)
+{
+    std::string texto = formatearTamano(hechos_, separadorDecimal) + " de " + formatearTamano(total_, separadorDecimal);
+    const auto ahora = reloj_();
+    const auto& [desde, bytesDesde] = muestras_.front();
+    const double segundos = std::chrono::duration<double>(ahora - desde).count();
+    if (ahora - inicio_ < primerSegundo || segundos <= 0)
+        return texto + " · calculando…";
+    const double velocidad = static_cast<double>(hechos_ - bytesDesde) / segundos;
+    if (velocidad < 1)
+        return texto + " · calculando…";
+    const auto quedan = static_cast<std::int64_t>(static_cast<double>(total_ - hechos_) / velocidad + 0.5);
+    return texto + " · " + formatearTamano(static_cast<std::int64_t>(velocidad), separadorDecimal) + "/s · quedan "
+           + textoDuracion(quedan);
+}
+
+std::string textoDuracion(std::int64_t segundos)
+{
+    if (segundos < 60)
+        return std::to_string(segundos) + " s";
+    if (segundos < 3600)
+        return std::to_string(segundos / 60) + " min " + std::to_string(segundos % 60) + " s";
+    return std::to_string(segundos / 3600) + " h " + std::to_string(segundos % 3600 / 60) + " min";
+}
