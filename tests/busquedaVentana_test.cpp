@@ -5,6 +5,7 @@
 #include "ventanaDePrueba.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -287,7 +288,8 @@ TEST_F(ConcurrenciaTest, CambioDeTipoDeFechaDuranteLaBusqueda)
     int revisadosAlCambiar = -1;
     plataforma.alCeder = [&] {
         EXPECT_TRUE(ventana->TimerProgreso->isActive());
-        EXPECT_FALSE(ventana->btnBuscar->isEnabled());
+        EXPECT_TRUE(ventana->btnBuscar->isEnabled()); // it stops the search
+        EXPECT_EQ(ventana->btnBuscar->text(), "Detener");
         EXPECT_TRUE(ventana->ComboFecha->isEnabled());
         if (revisadosAlCambiar < 0 && archivosRevisados >= 5) {
             revisadosAlCambiar = archivosRevisados;
@@ -333,6 +335,40 @@ TEST_F(ConcurrenciaTest, CerrarDuranteLaBusquedaEsperaASuFin)
     ventana->btnBuscarClick();
     EXPECT_TRUE(pedido);
     EXPECT_FALSE(ventana->isVisible());
+}
+
+TEST_F(ConcurrenciaTest, DetenerDuranteLaCuentaYDuranteLaBusqueda)
+{
+    ventana->ComboFecha->setCurrentIndex(1);
+    const struct {
+        bool enLaCuenta;
+        bool conEsc;
+    } casos[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto& caso : casos) {
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana.get());
+        bool pedido = false;
+        plataforma.alCeder = [&] {
+            const bool contando = ventana->ProgressBar->maximum() == 0;
+            if (!pedido && contando == caso.enLaCuenta && (contando || archivosRevisados >= 6)) {
+                pedido = true;
+                if (caso.conEsc)
+                    QTest::keyClick(ventana.get(), Qt::Key_Escape);
+                else
+                    ventana->btnBuscar->click();
+            }
+        };
+        ventana->btnBuscarClick();
+        EXPECT_TRUE(pedido);
+        EXPECT_EQ(ventana->modelo->filas(), caso.enLaCuenta ? 0u : 6u);
+        EXPECT_EQ(ventana->panelEstado0->text(), "Búsqueda detenida");
+        EXPECT_EQ(ventana->panelEstado1->text(), caso.enLaCuenta ? "" : "Tamaño total 6 bytes");
+        EXPECT_EQ(ventana->btnBuscar->text(), "Buscar");
+        EXPECT_TRUE(ventana->btnBuscar->isEnabled());
+        EXPECT_TRUE(ventana->ListView1->isVisible());
+        EXPECT_FALSE(ventana->TimerProgreso->isActive());
+        EXPECT_TRUE(plataforma.mensajes.empty()); // no "nothing found" after a stop
+    }
 }
 
 TEST_F(BusquedaVentanaTest, ElTemporizadorMueveLaBarra)

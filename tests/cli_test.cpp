@@ -427,3 +427,39 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TarveloCli, UnaSenalDetieneElListado)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    for (int i = 0; i < 3000; ++i)
+        tmp.escribir("origen/un-nombre-largo-para-llenar-la-tuberia-" + std::to_string(i), "x");
+    int salida[2];
+    ASSERT_EQ(pipe(salida), 0);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(salida[1], 1);
+        dup2(open((tmp / "errores").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        close(salida[0]);
+        ejecutarEnHijo({origen}, false);
+    }
+    close(salida[1]);
+    // Rows have begun to come; the rest cannot fit in the pipe, so the
+    // listing is still running when the signal arrives.
+    char bloque[4096];
+    ASSERT_GT(read(salida[0], bloque, sizeof bloque), 0);
+    kill(hijo, SIGINT);
+    std::size_t leidos = 0;
+    for (ssize_t n; (n = read(salida[0], bloque, sizeof bloque)) > 0;)
+        leidos += static_cast<std::size_t>(n);
+    close(salida[0]);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    EXPECT_EQ(codigoDe(estado), 130);
+    EXPECT_LT(leidos, 3000u * 60);
+    EXPECT_NE(leerContenido(tmp / "errores").find("\nTamaño total "), std::string::npos) << leerContenido(tmp / "errores");
+}
+
+} // namespace

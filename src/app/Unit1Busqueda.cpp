@@ -21,6 +21,11 @@
 
 void TForm1::btnBuscarClick()
 {
+    // While a search runs the button reads "Detener" and stops it.
+    if (buscando()) {
+        detenerComando_ = true;
+        return;
+    }
     const auto vacioSinBlancos = [this] {
         const std::string& texto = Edit1->ruta();
         return std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
@@ -45,11 +50,31 @@ void TForm1::btnBuscarClick()
     olvidarNoLeidos();
     actualizarAcciones();
     TimerProgreso->start();
+    detenerComando_ = false;
+    btnBuscar->setText(QStringLiteral("Detener"));
+    btnBuscar->setEnabled(true);
     LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
     panelEstado0->setText(QStringLiteral("Trabajando..."));
     statusBar()->repaint();
-    ProgressBar->setMaximum(contarArchivos(sistemaArchivosPosix(), origen));
-    btnBuscar->setEnabled(false);
+    // The count yields too, so the window stays live and shows it grow.
+    const auto detener = [this] { return detenerComando_; };
+    ProgressBar->setMaximum(0);
+    std::int32_t contados = 0;
+    CederConLimite cederCuenta(
+        [&] {
+            LabelProgresoCopia->setText(QStringLiteral("Trabajando... %1 archivos").arg(contados));
+            plataforma_.ceder();
+        },
+        intervaloCeder);
+    const std::int32_t cuenta = contarArchivos(
+        sistemaArchivosPosix(), origen, std::nullopt,
+        [&](std::int32_t cuentaHastaAhora) {
+            contados = cuentaHastaAhora;
+            cederCuenta();
+        },
+        detener);
+    ProgressBar->setMaximum(cuenta);
+    LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
     repaint();
 
     CederConLimite ceder(
@@ -67,22 +92,27 @@ void TForm1::btnBuscarClick()
         [&ceder] { ceder(); },
     };
     // Nothing is said while the scan runs; the count comes at its end.
+    contexto.detener = detener;
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {
         noLeidos_.push_back({ruta, motivo});
         carpetasNoLeidas_ += esCarpeta ? 1 : 0;
     };
-    buscarArchivos(contexto, origen, SpinEdit1->dias());
+    if (!detenerComando_)
+        buscarArchivos(contexto, origen, SpinEdit1->dias());
     modelo->publicar();
     mayorEsperaDeBusqueda = ceder.mayorEspera();
 
     ListView1->show();
     TimerProgreso->stop();
+    btnBuscar->setText(QStringLiteral("Buscar"));
     ProgressBar->setValue(0);
     panelEstado0->clear();
     actualizarTamanoTotal();
     actualizarAcciones();
     mostrarNoLeidos();
-    if (modelo->filas() == 0)
+    if (detenerComando_)
+        panelEstado0->setText(QStringLiteral("Búsqueda detenida"));
+    else if (modelo->filas() == 0)
         plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
 }
 

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -155,7 +156,6 @@ void TForm1::crearControles()
     anclaje_->colocar(ProgressBar, {16, 222, 656, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
     // Stops a running copy; shown beside the overall bar while one runs.
     btnCancelarCopia = new QPushButton(QStringLiteral("Cancelar"), central);
-    btnCancelarCopia->setShortcut(Qt::Key_Escape);
     btnCancelarCopia->hide();
     anclaje_->colocar(btnCancelarCopia, {680, 222, 88, 34}, anclaDerecha | anclaAbajo);
 
@@ -285,6 +285,11 @@ void TForm1::conectarEventos()
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });
+    // Esc stops the running search or copy.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (comandosLargos_ > 0)
+            detenerComando_ = true;
+    });
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };

@@ -24,7 +24,11 @@ void TForm1::btnCopiarClick()
         plataforma_.mensaje(this, TipoMensaje::advertencia, QStringLiteral("Seleccione la carpeta de destino."));
         return;
     }
-    const QString pregunta = QStringLiteral("Va a copiar ") + panelEstado0->text() + QStringLiteral(" en ") + Edit2->text()
+    // The count is written as status panel 0 shows it after a search (the
+    // panel may say "Búsqueda detenida" instead).
+    const QString pregunta = QStringLiteral("Va a copiar ")
+                             + QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas())))
+                             + QStringLiteral(" en ") + Edit2->text()
                              + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n¿Continuar?");
     if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
         return;

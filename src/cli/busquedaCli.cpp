@@ -2,6 +2,7 @@
 
 #include "mensajes.h"
 #include "resumen.h"
+#include "senales.h"
 
 std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                         const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida)
@@ -17,6 +18,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional
         avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
     };
     contexto.excluida = excluida;
+    contexto.detener = [] { return senalRecibida != 0; };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);
     return noLeidos;

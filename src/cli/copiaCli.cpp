@@ -6,62 +6,19 @@
 #include "copia.h"
 #include "mensajes.h"
 #include "resumen.h"
+#include "senales.h"
 #include "rutas.h"
 #include "tamano.h"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t senalRecibida = 0;
-// The signal handler writes a byte here, so a wait for the user's answer
-// ends even when the signal comes just before the wait begins.
-int avisoDeSenal[2] = {-1, -1};
-
-void alRecibirSenal(int senal)
-{
-    senalRecibida = senal;
-    [[maybe_unused]] const ssize_t escritos = write(avisoDeSenal[1], "", 1);
-}
-
-// While the copy runs, SIGINT, SIGTERM and SIGHUP stop it cleanly: the file
-// in progress is abandoned and the summary written. A second signal ends the
-// program at once (its temporary is removed by the next run).
-class SenalesDeParada {
-public:
-    SenalesDeParada()
-    {
-        if (pipe2(avisoDeSenal, O_CLOEXEC | O_NONBLOCK) != 0)
-            avisoDeSenal[0] = avisoDeSenal[1] = -1;
-        struct sigaction accion {};
-        accion.sa_handler = alRecibirSenal;
-        accion.sa_flags = SA_RESETHAND; // no SA_RESTART: a waiting read returns at once
-        sigemptyset(&accion.sa_mask);
-        for (std::size_t i = 0; i < std::size(senales_); ++i)
-            sigaction(senales_[i], &accion, &anteriores_[i]);
-    }
-    ~SenalesDeParada()
-    {
-        for (std::size_t i = 0; i < std::size(senales_); ++i)
-            sigaction(senales_[i], &anteriores_[i], nullptr);
-        close(avisoDeSenal[0]);
-        close(avisoDeSenal[1]);
-    }
-    SenalesDeParada(const SenalesDeParada&) = delete;
-    SenalesDeParada& operator=(const SenalesDeParada&) = delete;
-
-private:
-    static constexpr int senales_[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction anteriores_[std::size(senales_)] {};
-};
 
 // One line typed on standard input; nothing at its end or when a signal
 // stops the copy meanwhile.
@@ -69,7 +26,7 @@ std::optional<std::string> leerRespuesta()
 {
     std::string respuesta;
     while (senalRecibida == 0) {
-        pollfd esperas[2] = {{STDIN_FILENO, POLLIN, 0}, {avisoDeSenal[0], POLLIN, 0}};
+        pollfd esperas[2] = {{STDIN_FILENO, POLLIN, 0}, {descriptorDeSenal(), POLLIN, 0}};
         if (poll(esperas, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -177,6 +134,7 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
 
 int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
+    const SenalesDeParada senales;
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
@@ -186,6 +144,8 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
             rutas.push_back(std::move(fila.ruta));
         },
         identidadDeRuta(opciones.destino));
+    if (senalRecibida != 0)
+        return 128 + senalRecibida;
     if (rutas.empty()) {
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
         return noLeidos > 0 ? 1 : 0;
@@ -207,11 +167,7 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
     avisos.saltarAlDia = reemplazo == OpcionesCli::Reemplazo::preguntar;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
-    ResumenCopia resumen;
-    {
-        const SenalesDeParada senales;
-        resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
-    }
+    const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
     linea.terminar();
 
     if (!resumen.falloDestino.empty()) {

@@ -7,6 +7,7 @@
 #include "regionalQt.h"
 #include "resumen.h"
 #include "salidaFilas.h"
+#include "senales.h"
 
 #include <cerrno>
 #include <csignal>
@@ -32,15 +33,19 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
     static char bufer[1 << 16];
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
+    const SenalesDeParada senales;
     std::int64_t filas = 0, bytes = 0;
     const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
         escribirFila(stdout, fila, opciones.separarConNul);
-        if (std::ferror(stdout))
+        // A signal may interrupt a write; the listing then ends as stopped.
+        if (std::ferror(stdout) && senalRecibida == 0)
             terminarPorSalida(errno);
         ++filas;
         bytes += bytesDe(fila);
     });
-    if (std::fflush(stdout) != 0)
+    if (senalRecibida != 0)
+        std::clearerr(stdout);
+    if (std::fflush(stdout) != 0 && senalRecibida == 0)
         terminarPorSalida(errno);
 
     if (filas == 0) {
@@ -49,6 +54,8 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
         std::fprintf(stderr, "%s\n%s\n", textoCantidadArchivos(filas).c_str(),
                      textoTamanoTotal(bytes, regional.separadorDecimal).c_str());
     }
+    if (senalRecibida != 0)
+        return 128 + senalRecibida;
     return noLeidos > 0 ? 1 : 0;
 }
 

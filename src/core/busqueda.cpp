@@ -47,12 +47,15 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, const s
 
 } // namespace
 
-std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida)
+std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida,
+                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener)
 {
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
              {
                  .alArchivo = [&total](const std::string&, const std::string&, const EstadoEntrada*) { ++total; },
+                 .ceder = ceder ? std::function<void()>([&] { ceder(total); }) : std::function<void()>(),
+                 .detener = std::move(detener),
                  .excluida = excluida,
                  .examinarArchivos = false,
              });
@@ -71,6 +74,7 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .alNoPoderLeer = contexto.alNoPoderLeer,
                         .alExcluir = contexto.alExcluir,
                         .ceder = contexto.ceder,
+                        .detener = contexto.detener,
                         .excluida = contexto.excluida,
                     });
 }

@@ -44,12 +44,19 @@ struct ContextoBusqueda {
     // never left out.
     std::optional<Identidad> excluida = std::nullopt;
     std::function<void(const std::string& ruta)> alExcluir = {};
+    // Asked after every entry: true ends the search there, the rows found
+    // so far kept.
+    std::function<bool()> detener = {};
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,
 // the excluded folder left out as the search leaves it.
+// ceder runs after every entry with the count so far; detener ends the count
+// early.
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
-                            std::optional<Identidad> excluida = std::nullopt);
+                            std::optional<Identidad> excluida = std::nullopt,
+                            const std::function<void(std::int32_t cuenta)>& ceder = {},
+                            std::function<bool()> detener = {});
 
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.

@@ -84,7 +84,7 @@ public:
             excluida_.reset();
         ruta_ = carpeta;
         niveles_.push_back({std::move(listado), identidad, ruta_.size()});
-        while (!niveles_.empty()) {
+        while (!niveles_.empty() && !(visita_.detener && visita_.detener())) {
             EntradaListado entrada;
             if (!leer(entrada))
                 salir();

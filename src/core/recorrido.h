@@ -20,6 +20,8 @@ struct VisitaRecorrido {
     std::function<void(const std::string& ruta)> alExcluir = {};
     // After every entry, "." and ".." too.
     std::function<void()> ceder = {};
+    // Asked after every entry: true ends the walk there.
+    std::function<bool()> detener = {};
     // A folder not to enter; ignored when it is the walk's own root.
     std::optional<Identidad> excluida = std::nullopt;
     // False: entries the listing already names as files are not examined.

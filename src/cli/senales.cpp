@@ -1,0 +1,45 @@
+#include "senales.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+volatile std::sig_atomic_t senalRecibida = 0;
+
+namespace {
+
+// The signal handler writes a byte here, so a wait for the user's answer
+// ends even when the signal comes just before the wait begins.
+int avisoDeSenal[2] = {-1, -1};
+
+void alRecibirSenal(int senal)
+{
+    senalRecibida = senal;
+    [[maybe_unused]] const ssize_t escritos = write(avisoDeSenal[1], "", 1);
+}
+
+} // namespace
+
+int descriptorDeSenal()
+{
+    return avisoDeSenal[0];
+}
+
+SenalesDeParada::SenalesDeParada()
+{
+    if (pipe2(avisoDeSenal, O_CLOEXEC | O_NONBLOCK) != 0)
+        avisoDeSenal[0] = avisoDeSenal[1] = -1;
+    struct sigaction accion {};
+    accion.sa_handler = alRecibirSenal;
+    accion.sa_flags = SA_RESETHAND; // no SA_RESTART: a waiting read returns at once
+    sigemptyset(&accion.sa_mask);
+    for (std::size_t i = 0; i < std::size(senales_); ++i)
+        sigaction(senales_[i], &accion, &anteriores_[i]);
+}
+
+SenalesDeParada::~SenalesDeParada()
+{
+    for (std::size_t i = 0; i < std::size(senales_); ++i)
+        sigaction(senales_[i], &anteriores_[i], nullptr);
+    close(avisoDeSenal[0]);
+    close(avisoDeSenal[1]);
+}
