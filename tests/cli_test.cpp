@@ -10,6 +10,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <grp.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -460,6 +461,64 @@ TEST(TarveloCli, UnaSenalDetieneElListado)
     EXPECT_EQ(codigoDe(estado), 130);
     EXPECT_LT(leidos, 3000u * 60);
     EXPECT_NE(leerContenido(tmp / "errores").find("\nTamaño total "), std::string::npos) << leerContenido(tmp / "errores");
+}
+
+} // namespace
+
+namespace {
+
+// Runs a copy at a pseudo-terminal and answers each replace question with
+// the next of respuestas (as typed, with its line end); returns how many
+// questions were asked.
+int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::string> respuestas)
+{
+    int maestro = -1;
+    const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
+    if (hijo == 0)
+        ejecutarEnHijo(std::move(argumentos), false);
+    std::string texto;
+    char bloque[4096];
+    int preguntas = 0;
+    for (ssize_t leidos; (leidos = read(maestro, bloque, sizeof bloque)) > 0;) {
+        texto.append(bloque, static_cast<std::size_t>(leidos));
+        for (std::size_t lugar; (lugar = texto.find("[c] cancelar: ")) != std::string::npos;) {
+            texto.erase(0, lugar + 14);
+            ++preguntas;
+            const std::string respuesta = respuestas.empty() ? std::string("\x04") : respuestas.front();
+            if (!respuestas.empty())
+                respuestas.erase(respuestas.begin());
+            if (write(maestro, respuesta.data(), respuesta.size()) < 0)
+                return -1;
+        }
+    }
+    close(maestro);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    return codigoDe(estado) == 0 ? preguntas : -1;
+}
+
+TEST_F(CopiaCliTest, PreguntaEnLaTerminal)
+{
+    for (const char* nombre : {"c.txt", "d.txt"})
+        tmp.escribir(std::string("origen/") + nombre, "nuevo");
+    const auto existentes = [&] {
+        for (const char* nombre : {"a.txt", "sub/b.txt", "c.txt", "d.txt"})
+            tmp.escribir(std::string("destino/") + nombre, "viejo, de otro tamaño");
+    };
+    const auto nuevos = [&] {
+        int cuantos = 0;
+        for (const char* nombre : {"a.txt", "sub/b.txt", "c.txt", "d.txt"})
+            cuantos += leerContenido(tmp / (std::string("destino/") + nombre)) != "viejo, de otro tamaño" ? 1 : 0;
+        return cuantos;
+    };
+    existentes();
+    // Anything else asks again; "t" answers every later question.
+    EXPECT_EQ(responderEnTerminal({origen, tmp / "destino"}, {"x\n", "n\n", "t\n"}), 3);
+    EXPECT_EQ(nuevos(), 3);
+    existentes();
+    // The end of input keeps this file and every later one.
+    EXPECT_EQ(responderEnTerminal({origen, tmp / "destino"}, {"s\n"}), 2);
+    EXPECT_EQ(nuevos(), 1);
 }
 
 } // namespace
