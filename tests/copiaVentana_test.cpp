@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,9 @@ TEST_F(CopiaVentanaTest, AvanceEnBytesConVelocidadYTiempoRestante)
     plataforma.alCeder = [&] {
         textos.push_back(ventana->panelEstado1->text());
         ahora += std::chrono::seconds(1);
+        // TARVELO_CAPTURA=archivo.png saves the window in the middle of the copy, to look at.
+        if (const char* captura = std::getenv("TARVELO_CAPTURA"); captura != nullptr && textos.size() == 3)
+            ventana->grab().save(QString::fromLocal8Bit(captura));
     };
     ventana->btnCopiarClick();
     ASSERT_GE(textos.size(), 3u);

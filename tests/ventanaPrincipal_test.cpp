@@ -51,6 +51,10 @@ TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(caso.control->geometry(), caso.rectangulo) << caso.control->metaObject()->className();
+    // The copy panel's labels end above their bars.
+    EXPECT_LT(f.LabelArchivoActual->geometry().bottom(), f.ProgressBarArchivo->geometry().top());
+    EXPECT_LT(f.LabelProgresoCopia->geometry().bottom(), f.ProgressBar->geometry().top());
+    EXPECT_LT(f.ProgressBarArchivo->geometry().bottom(), f.LabelProgresoCopia->geometry().top());
     // Controls whose text needs more room are only ever widened.
     EXPECT_EQ(f.ComboFecha->geometry().right(), 458 + 87 - 1);
     EXPECT_GE(f.ComboFecha->width(), 87);

@@ -131,13 +131,19 @@ void TForm1::crearControles()
     anclaje_->colocar(Label3, rectanguloDeEtiqueta(Label3, 548, 12));
     Label4 = etiqueta(central, "días.");
     anclaje_->colocar(Label4, rectanguloDeEtiqueta(Label4, 639, 13));
+    // The two labels of the copy panel sit just above their bars and move
+    // with them, so a tall font never puts a bar over the text.
+    const auto encimaDeSuBarra = [](QLabel* etiquetaDeBarra, int x, int y, int ancho, int arribaDeLaBarra) {
+        const int alto = etiquetaDeBarra->sizeHint().height();
+        return QRect(x, std::min(y, arribaDeLaBarra - alto - 1), ancho, alto);
+    };
     LabelProgresoCopia = etiqueta(central, "LabelProgresoCopia", 9, true);
-    anclaje_->colocar(LabelProgresoCopia, {16, 208, 752, LabelProgresoCopia->sizeHint().height()},
-                      anclaIzquierda | anclaDerecha | anclaArriba);
+    anclaje_->colocar(LabelProgresoCopia, encimaDeSuBarra(LabelProgresoCopia, 16, 208, 752, 222),
+                      anclaIzquierda | anclaDerecha | anclaAbajo);
     LabelArchivoActual = etiqueta(central, "LabelArchivoActual", 9, true);
     LabelArchivoActual->hide();
-    anclaje_->colocar(LabelArchivoActual, {17, 159, 751, LabelArchivoActual->sizeHint().height()},
-                      anclaIzquierda | anclaDerecha | anclaArriba);
+    anclaje_->colocar(LabelArchivoActual, encimaDeSuBarra(LabelArchivoActual, 17, 159, 751, 174),
+                      anclaIzquierda | anclaDerecha | anclaAbajo);
     Label5 = etiqueta(central, "(se creará aquí la misma estructura de carpetas que la carpeta de origen)");
     anclaje_->colocar(Label5, rectanguloDeEtiqueta(Label5, 10, 463), anclaIzquierda | anclaAbajo);
 
