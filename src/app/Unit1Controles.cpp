@@ -224,7 +224,11 @@ void TForm1::crearControles()
     anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}));
 
     btnBuscar = botonConImagen(central, "Buscar", QStyle::SP_FileDialogContentsView);
-    anclaje_->colocar(btnBuscar, ensanchadoSiHaceFalta(btnBuscar, {685, 8, 91, 49}), anclaArriba | anclaDerecha);
+    // Wide enough for "Detener", which it reads while a search runs.
+    btnBuscar->setText(QStringLiteral("Detener"));
+    const QRect rectanguloBuscar = ensanchadoSiHaceFalta(btnBuscar, {685, 8, 91, 49}, Crecer::izquierda);
+    btnBuscar->setText(QStringLiteral("Buscar"));
+    anclaje_->colocar(btnBuscar, rectanguloBuscar, anclaArriba | anclaDerecha);
     btnCopiar = botonConImagen(central, "Copiar!", QStyle::SP_DialogSaveButton);
     btnCopiar->setEnabled(false);
     btnCopiar->setToolTip(QStringLiteral("Iniciar la copia de los archivos de la lista en la carpeta de destino"));
