@@ -207,6 +207,13 @@ TEST_F(BusquedaTest, EnlacesQueVuelvenAtrasNoSeRecorrenDeNuevo)
     EXPECT_EQ(contarArchivos(sistema, "/d"), 1);
     EXPECT_TRUE(buscar("/d", 7));
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub/f"}));
+
+    // Nor is the folder itself when the listing names a link to it first.
+    std::swap(raiz->hijos[0], raiz->hijos[1]);
+    filas.clear();
+    EXPECT_EQ(contarArchivos(sistema, "/d"), 1);
+    EXPECT_TRUE(buscar("/d", 7));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub-otra-vez/f"}));
 }
 
 TEST_F(BusquedaTest, LoQueNoSePuedeLeerSeAvisaYLaBusquedaSigue)

@@ -279,8 +279,8 @@ namespace {
 
 TEST(TextoVisible, EscapaLosCaracteresDeControl)
 {
-    EXPECT_EQ(textoVisible("a\nb\tc\rd\033[31me\x7f\x01 ñ \xc2\x9b" "fin\\"),
-              "a\\nb\\tc\\rd\\033[31me\\x7f\\x01 ñ \\xc2\\x9bfin\\");
+    EXPECT_EQ(textoVisible("a\nb\tc\rd\033[31me\x7f\x01 ñ € \xc2\x9b" "fin\\ \x9b\xff\xe2\x82"),
+              "a\\nb\\tc\\rd\\033[31me\\x7f\\x01 ñ € \\xc2\\x9bfin\\\\ \\x9b\\xff\\xe2\\x82");
 }
 
 class LecturaCliTest : public testing::Test {
@@ -450,17 +450,22 @@ TEST(TarveloCli, UnaSenalDetieneElListado)
     // Rows have begun to come; the rest cannot fit in the pipe, so the
     // listing is still running when the signal arrives.
     char bloque[4096];
-    ASSERT_GT(read(salida[0], bloque, sizeof bloque), 0);
+    const ssize_t primero = read(salida[0], bloque, sizeof bloque);
+    ASSERT_GT(primero, 0);
+    std::string filas(bloque, static_cast<std::size_t>(primero));
     kill(hijo, SIGINT);
-    std::size_t leidos = 0;
     for (ssize_t n; (n = read(salida[0], bloque, sizeof bloque)) > 0;)
-        leidos += static_cast<std::size_t>(n);
+        filas.append(bloque, static_cast<std::size_t>(n));
     close(salida[0]);
     int estado = 0;
     waitpid(hijo, &estado, 0);
     EXPECT_EQ(codigoDe(estado), 130);
-    EXPECT_LT(leidos, 3000u * 60);
-    EXPECT_NE(leerContenido(tmp / "errores").find("\nTamaño total "), std::string::npos) << leerContenido(tmp / "errores");
+    // Whole rows came, fewer than all, and the totals count exactly those.
+    const auto cuantas = std::count(filas.begin(), filas.end(), '\n');
+    EXPECT_TRUE(filas.ends_with("\t1\n"));
+    EXPECT_LT(cuantas, 3000);
+    EXPECT_TRUE(leerContenido(tmp / "errores").starts_with(std::to_string(cuantas) + " archivos\nTamaño total "))
+        << leerContenido(tmp / "errores");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -231,14 +232,33 @@ TEST_F(CopiaTest, DestinoIgualAlOrigenNiTruncaNiPreguntaYLoDice)
 TEST_F(CopiaTest, DestinoDentroDelOrigenNoSeCopiaASiMismo)
 {
     const std::string a = tmp.escribir("origen/a.txt", "a");
-    // What an earlier copy left in the destination, listed again by the scan.
+    // What an earlier copy left in the destination, listed again by the
+    // scan: under its own path, and through a link into it.
     const std::string previa = tmp.escribir("origen/copia/a.txt", "a");
-    const ResumenCopia r = copiar({a, previa}, tmp / "origen", tmp / "origen/copia");
+    tmp.escribir("origen/copia/sub/b.txt", "b");
+    ASSERT_EQ(symlink("copia/sub", (tmp / "origen/atajo").c_str()), 0);
+    const ResumenCopia r = copiar({a, previa, tmp / "origen/atajo/b.txt"}, tmp / "origen", tmp / "origen/copia");
+    EXPECT_FALSE(existe(tmp / "origen/copia/atajo"));
     EXPECT_EQ(r.copiados, 1u);
     EXPECT_TRUE(r.fallos.empty());
     EXPECT_FALSE(existe(tmp / "origen/copia/copia"));
     EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
                                    "La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez."});
+}
+
+TEST_F(CopiaTest, OrigenDentroDelDestinoNoSeSobreescribe)
+{
+    const std::string propio = tmp.escribir("p/s/f", "ORIGINAL");
+    const std::string interior = tmp.escribir("p/s/s/f", "interior");
+    const std::string otro = tmp.escribir("p/s/g", "g");
+    const ResumenCopia r = copiar({propio, interior, otro}, tmp / "p/s", tmp / "p");
+    EXPECT_EQ(leerContenido(propio), "ORIGINAL");
+    EXPECT_EQ(leerContenido(interior), "interior");
+    EXPECT_EQ(leerContenido(tmp / "p/f"), "ORIGINAL");
+    EXPECT_EQ(leerContenido(tmp / "p/g"), "g");
+    EXPECT_EQ(r.copiados, 2u);
+    EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
+                                   "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
 }
 
 TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)
@@ -250,10 +270,14 @@ TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)
     ASSERT_EQ(chmod(ajeno.c_str(), 07755), 0);
     const std::string propio = tmp.escribir("origen/propio", "programa");
     ASSERT_EQ(chmod(propio.c_str(), 04755), 0);
-    const ResumenCopia r = copiar({ajeno, propio}, tmp / "origen", tmp / "destino");
-    ASSERT_EQ(r.copiados, 2u);
+    const std::string otroGrupo = tmp.escribir("origen/otro-grupo", "programa");
+    ASSERT_EQ(chown(otroGrupo.c_str(), 0, 65534), 0);
+    ASSERT_EQ(chmod(otroGrupo.c_str(), 06755), 0);
+    const ResumenCopia r = copiar({ajeno, propio, otroGrupo}, tmp / "origen", tmp / "destino");
+    ASSERT_EQ(r.copiados, 3u);
     EXPECT_EQ(estado(tmp / "destino/ajeno").st_mode & 07777, 0755u);
     EXPECT_EQ(estado(tmp / "destino/propio").st_mode & 07777, 04755u);
+    EXPECT_EQ(estado(tmp / "destino/otro-grupo").st_mode & 07777, 04755u);
 }
 
 TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)
@@ -316,12 +340,17 @@ TEST_F(CopiaTest, TemporalesViejosSeQuitanYLosAjenosOUsadosNo)
     const std::string viejo = tmp.escribir("destino/sub/.tarvelo-temporal-0123456789ab", "resto de una copia matada");
     const std::string enUso = tmp.escribir("destino/sub/.tarvelo-temporal-enuso0000000", "otra copia lo escribe");
     const std::string ajeno = tmp.escribir("destino/sub/.tarvelo-temporal-mio", "del usuario");
+    const std::string parecido = tmp.escribir("destino/sub/.tarvelo-temporal-aaaaaaaaaaaa", "del usuario, sin marca");
+    // What the copy marks its temporaries with, where the file system keeps it.
+    const bool conMarcas = setxattr(viejo.c_str(), "user.tarvelo", "temporal", 8, 0) == 0;
+    setxattr(enUso.c_str(), "user.tarvelo", "temporal", 8, 0);
     const int bloqueado = open(enUso.c_str(), O_RDONLY);
     ASSERT_EQ(flock(bloqueado, LOCK_EX), 0);
     EXPECT_EQ(copiarUno("sub/a").copiados, 1u);
     EXPECT_FALSE(existe(viejo));
     EXPECT_TRUE(existe(enUso));
     EXPECT_TRUE(existe(ajeno));
+    EXPECT_EQ(existe(parecido), conMarcas);
     close(bloqueado);
 }
 

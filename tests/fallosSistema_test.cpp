@@ -131,7 +131,7 @@ TEST_F(FallosSistemaTest, ReemplazosSinUnaSincroniaPorArchivo)
     const ResumenCopia r = copiar(rutas);
     EXPECT_EQ(r.copiados, 1100u);
     EXPECT_EQ(llamadasFsync, 0);
-    EXPECT_EQ(llamadasSyncfs, 3); // groups of 512
+    EXPECT_EQ(llamadasSyncfs, 5); // groups of 256
 }
 
 } // namespace

@@ -178,5 +178,6 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
     escribirResumen(resumen, rutas.size(), regional);
     if (senalRecibida != 0)
         return 128 + senalRecibida;
-    return resumen.fallos.empty() && noLeidos == 0 ? 0 : 1;
+    // Cancelled at the question: not everything was copied.
+    return resumen.fallos.empty() && noLeidos == 0 && !resumen.detenida ? 0 : 1;
 }

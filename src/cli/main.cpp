@@ -37,15 +37,12 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
     std::int64_t filas = 0, bytes = 0;
     const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
         escribirFila(stdout, fila, opciones.separarConNul);
-        // A signal may interrupt a write; the listing then ends as stopped.
-        if (std::ferror(stdout) && senalRecibida == 0)
+        if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
         bytes += bytesDe(fila);
     });
-    if (senalRecibida != 0)
-        std::clearerr(stdout);
-    if (std::fflush(stdout) != 0 && senalRecibida == 0)
+    if (std::fflush(stdout) != 0)
         terminarPorSalida(errno);
 
     if (filas == 0) {

@@ -12,6 +12,19 @@ void agregarHexadecimal(std::string& texto, unsigned char byte)
     texto += cifras[byte & 0xf];
 }
 
+// The length of the valid UTF-8 sequence that starts at i; 0 when none does.
+std::size_t largoUtf8(std::string_view texto, std::size_t i)
+{
+    const auto byte = static_cast<unsigned char>(texto[i]);
+    const std::size_t largo = byte >= 0xc2 && byte <= 0xdf ? 2 : byte >= 0xe0 && byte <= 0xef ? 3 : byte >= 0xf0 && byte <= 0xf4 ? 4 : 0;
+    if (largo == 0 || i + largo > texto.size())
+        return 0;
+    for (std::size_t k = 1; k < largo; ++k)
+        if ((static_cast<unsigned char>(texto[i + k]) & 0xc0) != 0x80)
+            return 0;
+    return largo;
+}
+
 } // namespace
 
 std::string textoVisible(std::string_view texto)
@@ -20,11 +33,20 @@ std::string textoVisible(std::string_view texto)
     visible.reserve(texto.size());
     for (std::size_t i = 0; i < texto.size(); ++i) {
         const auto byte = static_cast<unsigned char>(texto[i]);
-        const bool controlC1 = byte == 0xc2 && i + 1 < texto.size() && static_cast<unsigned char>(texto[i + 1]) >= 0x80
-                               && static_cast<unsigned char>(texto[i + 1]) <= 0x9f;
-        if (controlC1) {
+        const std::size_t largo = byte >= 0x80 ? largoUtf8(texto, i) : 1;
+        // C1 controls written in UTF-8, and bytes of no valid sequence,
+        // could drive a terminal too.
+        const bool controlC1 = largo == 2 && byte == 0xc2 && static_cast<unsigned char>(texto[i + 1]) <= 0x9f;
+        if (largo == 0) {
+            agregarHexadecimal(visible, byte);
+        } else if (controlC1) {
             agregarHexadecimal(visible, byte);
             agregarHexadecimal(visible, static_cast<unsigned char>(texto[++i]));
+        } else if (largo > 1) {
+            visible.append(texto, i, largo);
+            i += largo - 1;
+        } else if (byte == '\\') {
+            visible += "\\\\";
         } else if (byte == '\n') {
             visible += "\\n";
         } else if (byte == '\t') {

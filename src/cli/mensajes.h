@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The text with control characters written as \n, \t, \r, \033 or \xNN
-// (also the two bytes of a C1 control character in UTF-8).
+// (also a C1 control character in UTF-8, and bytes that are no valid
+// UTF-8), and a backslash doubled, so that every name reads back unmistaken.
 std::string textoVisible(std::string_view texto);
 
 // "tarvelo-cli: " and the message, on a line of its own.

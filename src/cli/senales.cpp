@@ -30,7 +30,9 @@ SenalesDeParada::SenalesDeParada()
         avisoDeSenal[0] = avisoDeSenal[1] = -1;
     struct sigaction accion {};
     accion.sa_handler = alRecibirSenal;
-    accion.sa_flags = SA_RESETHAND; // no SA_RESTART: a waiting read returns at once
+    // Interrupted writes go on, so no row is torn; waits for input use poll,
+    // which returns on a signal all the same.
+    accion.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&accion.sa_mask);
     for (std::size_t i = 0; i < std::size(senales_); ++i)
         sigaction(senales_[i], &accion, &anteriores_[i]);

@@ -92,23 +92,6 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
     return std::make_unique<ArbolDestino>(std::move(raiz), *identidad);
 }
 
-bool ArbolDestino::estaDentroDe(const Identidad& carpeta) const
-{
-    // Up through "..", until the folder or the root of the file system.
-    Descriptor actual(openat(raiz_.numero(), "..", banderasCarpeta));
-    std::optional<Identidad> anterior = identidad_;
-    while (actual.abierto()) {
-        const auto identidad = identidadDe(actual.numero());
-        if (!identidad || identidad == anterior)
-            return false;
-        if (*identidad == carpeta)
-            return true;
-        anterior = identidad;
-        actual = Descriptor(openat(actual.numero(), "..", banderasCarpeta));
-    }
-    return false;
-}
-
 std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std::string& motivo)
 {
     if (abierta_ && relativa == relativaAbierta_)
@@ -136,7 +119,7 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         motivo = motivoDeError(errno, FaseCopia::destino);
         return nullptr;
     }
-    if (const auto identidad = identidadDe(actual.numero());
+    if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt;
         identidad && limpiadas_.emplace(identidad->dispositivo, identidad->nodo).second)
         quitarTemporalesViejos(actual.numero());
     relativaAbierta_ = relativa;

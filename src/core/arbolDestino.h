@@ -26,8 +26,11 @@ public:
 
     const Identidad& identidad() const { return identidad_; }
 
-    // Whether the destination lies below the folder of that identity.
-    bool estaDentroDe(const Identidad& carpeta) const;
+    int descriptor() const { return raiz_.numero(); }
+
+    // Off where the destination and the source overlap: a file there named
+    // like a temporary of ours may be a user's file being copied.
+    void limpiarTemporales(bool limpiar) { limpiarTemporales_ = limpiar; }
 
     // The folder at relativa (names separated by '/'; "" is the destination
     // itself), made where missing, its stale temporaries removed the first
@@ -42,4 +45,5 @@ private:
     std::string relativaAbierta_;
     std::shared_ptr<Descriptor> abierta_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> limpiadas_;
+    bool limpiarTemporales_ = true;
 };

@@ -2,64 +2,72 @@
 
 #include "arbolDestino.h"
 #include "copiaPosix.h"
+#include "dentroDeCarpeta.h"
 #include "motivos.h"
 #include "reemplazos.h"
 #include "rutas.h"
 #include "tamano.h"
 #include "textoFecha.h"
 
-#include <unordered_map>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr std::size_t fallosMostrados = 20;
 
-// Tells the rows that lie inside the destination folder, when the
-// destination lies inside the source. Each folder is examined once.
-class FilasDelDestino {
+// Where the source and the destination overlap. A destination inside the
+// source: the rows found inside the destination are left out, or every
+// copy would nest the last one a level deeper. A source inside the
+// destination: nothing is written into the source, whose own files would
+// be replaced by others.
+class Solapamiento {
 public:
-    FilasDelDestino(const std::string& origen, const ArbolDestino& arbol) : origen_(origen), destino_(arbol.identidad())
+    Solapamiento(const std::string& origen, const ArbolDestino& arbol)
     {
-        const auto raiz = identidadDeRuta(origen);
-        activo_ = raiz && *raiz != destino_ && arbol.estaDentroDe(*raiz);
+        const Descriptor raiz(open(origen.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat datos {};
+        if (!raiz.abierto() || fstat(raiz.numero(), &datos) != 0)
+            return;
+        const Identidad origenId{datos.st_dev, datos.st_ino};
+        mismaCarpeta_ = origenId == arbol.identidad();
+        if (mismaCarpeta_)
+            return;
+        if (DentroDeCarpeta(origenId).contiene(arbol.descriptor()))
+            filasDelDestino_.emplace(arbol.identidad(), origenId);
+        else if (DentroDeCarpeta(arbol.identidad()).contiene(raiz.numero()))
+            escriturasEnElOrigen_.emplace(origenId, arbol.identidad());
     }
 
-    bool activo() const { return activo_; }
+    bool hay() const { return mismaCarpeta_ || filasDelDestino_ || escriturasEnElOrigen_; }
+    bool destinoDentroDelOrigen() const { return filasDelDestino_.has_value(); }
+    bool origenDentroDelDestino() const { return escriturasEnElOrigen_.has_value(); }
 
-    bool contiene(const std::string& ruta)
+    // The row's file lies inside the destination.
+    bool filaDelDestino(const std::string& ruta)
     {
-        if (!activo_)
+        if (!filasDelDestino_)
             return false;
-        // Up from the file's folder to the first one already known.
-        std::vector<std::string> subida;
-        std::string carpeta = carpetaDeRuta(ruta, estiloNativo);
-        bool dentro = false;
-        while (carpeta.size() > origen_.size()) {
-            if (const auto sabido = conocidas_.find(carpeta); sabido != conocidas_.end()) {
-                dentro = sabido->second;
-                break;
-            }
-            if (identidadDeRuta(carpeta) == destino_) {
-                dentro = true;
-                conocidas_.emplace(carpeta, true);
-                break;
-            }
-            std::string padre = carpetaDeRuta(carpeta, estiloNativo);
-            subida.push_back(std::move(carpeta));
-            if (padre.size() >= subida.back().size())
-                break;
-            carpeta = std::move(padre);
+        const std::string carpeta = carpetaDeRuta(ruta, estiloNativo);
+        if (carpeta != ultimaCarpeta_) {
+            ultimaCarpeta_ = carpeta;
+            const Descriptor abierta(open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ultimaDentro_ = abierta.abierto() && filasDelDestino_->contiene(abierta.numero());
         }
-        for (std::string& vista : subida)
-            conocidas_.emplace(std::move(vista), dentro);
-        return dentro;
+        return ultimaDentro_;
+    }
+
+    // The destination folder open at descriptor lies inside the source.
+    bool escrituraEnElOrigen(int descriptor)
+    {
+        return escriturasEnElOrigen_ && escriturasEnElOrigen_->contiene(descriptor);
     }
 
 private:
-    std::string origen_;
-    Identidad destino_;
-    bool activo_ = false;
-    std::unordered_map<std::string, bool> conocidas_;
+    bool mismaCarpeta_ = false;
+    std::optional<DentroDeCarpeta> filasDelDestino_, escriturasEnElOrigen_;
+    std::string ultimaCarpeta_;
+    bool ultimaDentro_ = false;
 };
 
 class Copia {
@@ -67,21 +75,23 @@ public:
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
           ResumenCopia& resumen)
         : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen),
-          filasDelDestino_(origen, arbol)
+          solapamiento_(origen, arbol)
     {
-        resumen_.destinoDentroDelOrigen = filasDelDestino_.activo();
+        resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
+        resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
+        arbol_.limpiarTemporales(!solapamiento_.hay());
     }
 
     // False when the copy was stopped in this file.
     bool copiar(const std::string& ruta)
     {
-        if (filasDelDestino_.contiene(ruta))
+        if (solapamiento_.filaDelDestino(ruta))
             return true;
-        const ResultadoArchivo resultado = copiarFila(ruta);
+        ResultadoArchivo resultado = copiarFila(ruta);
         switch (resultado.estado) {
         case ResultadoArchivo::Estado::copiado: contarCopiado(resultado.bytes); break;
         case ResultadoArchivo::Estado::pendiente:
-            grupo_.agregar(*resultado.pendiente);
+            grupo_.agregar(std::move(*resultado.pendiente));
             if (grupo_.lleno())
                 confirmarReemplazos();
             break;
@@ -126,6 +136,8 @@ private:
         const auto carpeta = arbol_.carpeta(carpetaRelativa, motivo);
         if (!carpeta)
             return fallido(motivo);
+        if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
+            return fallido({});
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
@@ -182,7 +194,7 @@ private:
     ArbolDestino& arbol_;
     const AvisosCopia& avisos_;
     ResumenCopia& resumen_;
-    FilasDelDestino filasDelDestino_;
+    Solapamiento solapamiento_;
     GrupoDeReemplazos grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
 };
@@ -231,6 +243,8 @@ std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)
                         + " archivos: el destino es el mismo archivo que el origen.");
     if (resumen.destinoDentroDelOrigen)
         notas.push_back("La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.");
+    if (resumen.origenDentroDelDestino)
+        notas.push_back("La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella.");
     return notas;
 }
 

@@ -21,6 +21,9 @@ struct ResumenCopia {
     // The destination lies inside the source: the files inside it are left
     // out, or every copy would nest the last one a level deeper.
     bool destinoDentroDelOrigen = false;
+    // The source lies inside the destination: nothing is written into it,
+    // where its own files would be replaced by others.
+    bool origenDentroDelDestino = false;
     std::int64_t bytesCopiados = 0;
     std::vector<FalloCopia> fallos;
     // Why the destination folder could be neither made nor opened; then

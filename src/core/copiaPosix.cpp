@@ -155,15 +155,20 @@ bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::s
 
 // The permission bits of the copy. A copy owned by someone other than the
 // source's owner (root copying a user's files) must not become setuid or
-// setgid for its new owner: those bits and the sticky bit are dropped.
+// setgid for its new owner: those bits and the sticky bit are dropped; a
+// copy in another group loses the setgid bit.
 mode_t modoDeCopia(const struct stat& origen, int salida)
 {
-    const mode_t modo = origen.st_mode & 07777;
+    mode_t modo = origen.st_mode & 07777;
     if ((modo & (S_ISUID | S_ISGID | S_ISVTX)) == 0)
         return modo;
     struct stat copia {};
-    if (fstat(salida, &copia) != 0 || copia.st_uid != origen.st_uid)
+    if (fstat(salida, &copia) != 0)
         return modo & 0777;
+    if (copia.st_uid != origen.st_uid)
+        modo &= 0777;
+    if (copia.st_gid != origen.st_gid)
+        modo &= ~static_cast<mode_t>(S_ISGID);
     return modo;
 }
 
@@ -264,16 +269,20 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat
         return fallaSistema(errno);
 
     const std::int64_t bytes = datos.st_size;
+    // Closing a duplicate reports what a delayed write may have failed,
+    // while the file stays open: to be linked, or locked until renamed.
+    const auto cerrarDuplicado = [&] {
+        const int duplicado = dup(salida.numero());
+        return duplicado >= 0 && close(duplicado) == 0;
+    };
     if (reemplaza) {
-        if (!salida.cerrar())
+        if (!cerrarDuplicado())
             return fallaSistema(errno);
-        return {ResultadoArchivo::Estado::pendiente, {}, bytes, ReemplazoPendiente{origen, carpeta, temporal, nombre, bytes}};
+        return {ResultadoArchivo::Estado::pendiente, {}, bytes,
+                ReemplazoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes}};
     }
     if (temporal.empty()) {
-        // Closing a duplicate reports what a delayed write may have failed,
-        // while the file stays open to be linked.
-        const int duplicado = dup(salida.numero());
-        if (duplicado < 0 || close(duplicado) != 0 || !darNombre(salida.numero(), enCarpeta, nombre))
+        if (!cerrarDuplicado() || !darNombre(salida.numero(), enCarpeta, nombre))
             return fallaSistema(errno);
     } else if (!salida.cerrar() || !nombrarSinReemplazar(enCarpeta, temporal, nombre)) {
         return fallaSistema(errno);

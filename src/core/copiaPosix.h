@@ -20,6 +20,9 @@ struct ReemplazoPendiente {
     std::string ruta; // the source, as the row names it
     std::shared_ptr<Descriptor> carpeta;
     std::string temporal, nombre;
+    // Kept open, and so locked, until renamed: another run must not take
+    // it for a stale temporary.
+    Descriptor archivo;
     std::int64_t bytes = 0;
 };
 

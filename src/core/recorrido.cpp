@@ -116,7 +116,7 @@ private:
     bool revisar(TipoListado tipo, const std::string& nombre)
     {
         if (tipo == TipoListado::carpeta)
-            return entrar(nombre, false);
+            return entrar(nombre);
         if (!visita_.examinarArchivos && (tipo == TipoListado::archivoComun || tipo == TipoListado::otro)) {
             archivo(nombre, nullptr);
             return false;
@@ -124,7 +124,7 @@ private:
         int error = 0;
         const auto estado = niveles_.back().listado->examinar(nombre, error);
         if (estado && estado->esCarpeta)
-            return entrar(nombre, true);
+            return entrar(nombre);
         // A link that leads nowhere is no file to back up: nothing to say.
         if (!estado && error != ENOENT && error != ELOOP)
             avisar(unirRuta(ruta_, nombre, estiloNativo), textoDeError(error), false);
@@ -132,7 +132,7 @@ private:
         return false;
     }
 
-    bool entrar(const std::string& nombre, bool porEnlace)
+    bool entrar(const std::string& nombre)
     {
         const Nivel& padre = niveles_.back();
         int error = 0;
@@ -142,11 +142,12 @@ private:
             return false;
         }
         const Identidad identidad = listado->identidad();
-        const bool nueva = vistas_.insert(identidad).second;
-        if (porEnlace && !nueva)
+        // A folder already walked (reached first through a link, or a bind
+        // mount of itself) is not walked again: its files come once.
+        if (!vistas_.insert(identidad).second)
             return false;
         if (excluida_ == identidad) {
-            if (nueva && visita_.alExcluir)
+            if (visita_.alExcluir)
                 visita_.alExcluir(unirRuta(ruta_, nombre, estiloNativo));
             return false;
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t archivosPorGrupo = 512;
+constexpr std::size_t archivosPorGrupo = 256; // each holds its temporary open
 constexpr std::int64_t bytesPorGrupo = std::int64_t{128} << 20;
 
 void quitarTemporal(const ReemplazoPendiente& reemplazo)
@@ -54,14 +54,15 @@ void GrupoDeReemplazos::confirmar(
     sistemas_.clear();
     ultimaCarpeta_ = nullptr;
     bytes_ = 0;
-    for (const ReemplazoPendiente& reemplazo : pendientes) {
+    for (ReemplazoPendiente& reemplazo : pendientes) {
         const int carpeta = reemplazo.carpeta->numero();
         // Data that did not surely reach the disk never replaces the old file.
         std::string motivo = falloDeSincronia;
         if (motivo.empty() && renameat(carpeta, reemplazo.temporal.c_str(), carpeta, reemplazo.nombre.c_str()) != 0)
-            motivo = motivoDeError(errno, FaseCopia::destino);
+            motivo = textoDeError(errno);
         if (!motivo.empty())
             quitarTemporal(reemplazo);
+        reemplazo.archivo.cerrar();
         alTerminar(reemplazo, motivo);
     }
 }

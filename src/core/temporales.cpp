@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <random>
 
@@ -13,6 +14,19 @@ namespace {
 constexpr std::string_view prefijo = ".tarvelo-temporal-";
 constexpr std::string_view letras = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t largoAzar = 12;
+// The mark our temporaries carry where the file system keeps extended
+// attributes: a user's own file that happens to have such a name lacks it.
+constexpr const char* atributoDeMarca = "user.tarvelo";
+constexpr std::string_view marca = "temporal";
+
+bool llevaNuestraMarca(int archivo)
+{
+    char leida[16] = {};
+    const ssize_t largo = fgetxattr(archivo, atributoDeMarca, leida, sizeof leida);
+    if (largo < 0)
+        return errno == ENOTSUP; // no extended attributes here: the name must do
+    return std::string_view(leida, static_cast<std::size_t>(largo)) == marca;
+}
 
 std::string nombreAlAzar()
 {
@@ -38,6 +52,7 @@ Descriptor crearTemporal(int carpeta, std::string& nombre)
         Descriptor archivo(openat(carpeta, nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (archivo.abierto()) {
             flock(archivo.numero(), LOCK_EX | LOCK_NB);
+            fsetxattr(archivo.numero(), atributoDeMarca, marca.data(), marca.size(), 0);
             return archivo;
         }
         if (errno != EEXIST)
@@ -64,7 +79,7 @@ void quitarTemporalesViejos(int carpeta)
         if (fstatat(carpeta, entrada->d_name, &datos, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(datos.st_mode))
             continue;
         const Descriptor archivo(openat(carpeta, entrada->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (archivo.abierto() && flock(archivo.numero(), LOCK_EX | LOCK_NB) == 0)
+        if (archivo.abierto() && llevaNuestraMarca(archivo.numero()) && flock(archivo.numero(), LOCK_EX | LOCK_NB) == 0)
             unlinkat(carpeta, entrada->d_name, 0);
     }
     closedir(listado);

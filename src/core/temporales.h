@@ -1,8 +1,10 @@
 #pragma once
 // The temporary files a copy writes beside its destination: a name only this
-// program makes, created without following links, locked while written, so
-// that a later run can tell a stale one (left by a killed run or a power
-// loss) from one another run is still writing.
+// program makes and, where the file system allows, a mark in an extended
+// attribute; created without following links and locked while open, so that
+// a later run can tell a stale one (left by a killed run or a power loss)
+// from one another run is still writing, and from a user's file that only
+// looks like one.
 #include "descriptor.h"
 
 #include <string>
@@ -15,5 +17,5 @@ bool esNombreTemporal(std::string_view nombre);
 Descriptor crearTemporal(int carpeta, std::string& nombre);
 
 // Removes the stale temporaries of ours in the folder: regular files with
-// our name that no process holds locked.
+// our name and mark that no process holds locked.
 void quitarTemporalesViejos(int carpeta);
