@@ -153,6 +153,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     tmp.carpeta("destino/ocupado/dentro");
     ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
     ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
+    ASSERT_EQ(symlink("/proc/self/status", (tmp / "origen/del-nucleo").c_str()), 0);
     const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un direccion{};
     direccion.sun_family = AF_UNIX;
@@ -174,6 +175,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
         {"tuberia", "No es un archivo común"},
         {"dispositivo", "No es un archivo común"},
         {"enchufe", "No es un archivo común"},
+        {"del-nucleo", "No es un archivo común"},
         {"ocupado", "El destino es una carpeta"},
         {"archivo/a", "Una parte de la ruta no es una carpeta"},
         {"enlace/a", "Una parte de la ruta de destino es un enlace simbólico."},

@@ -10,6 +10,7 @@
 #include "textoFecha.h"
 
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -125,6 +126,13 @@ private:
         struct stat origen {};
         if (const auto motivo = examinarOrigen(ruta, origen))
             return fallido(*motivo);
+        // A file of /proc or /sys (reached through a link) is no data: asked
+        // once per file system.
+        const auto [sistema, nuevo] = delNucleo_.try_emplace(origen.st_dev, false);
+        if (nuevo)
+            sistema->second = enSistemaDelNucleo(ruta);
+        if (sistema->second)
+            return fallido(motivoNoEsArchivoComun);
 
         const std::string_view relativa = rutaRelativa(ruta, origen_, estiloNativo);
         const std::size_t barra = relativa.rfind('/');
@@ -197,6 +205,7 @@ private:
     Solapamiento solapamiento_;
     GrupoDeReemplazos grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
+    std::map<dev_t, bool> delNucleo_;
 };
 
 } // namespace

@@ -79,3 +79,7 @@ public:
 
 // The real file system of this machine.
 SistemaArchivos& sistemaArchivosPosix();
+
+// Whether the path (links followed) lies on a kernel pseudo file system
+// (proc, sysfs, …), whose files hold no data to back up.
+bool enSistemaDelNucleo(const std::string& ruta);

@@ -187,3 +187,9 @@ SistemaArchivos& sistemaArchivosPosix()
     static SistemaArchivosPosix sistema;
     return sistema;
 }
+
+bool enSistemaDelNucleo(const std::string& ruta)
+{
+    struct statfs datos {};
+    return statfs(ruta.c_str(), &datos) == 0 && esTipoDelNucleo(static_cast<std::uint32_t>(datos.f_type));
+}
