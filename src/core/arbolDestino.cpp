@@ -40,16 +40,19 @@ public:
     int error = 0;
 };
 
-// The subfolder nombre of padre, made when missing, never through a link.
-Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo)
+// The subfolder nombre of padre, made when missing (creada says so), never
+// through a link.
+Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool& creada)
 {
+    creada = false;
     for (bool crear = true;; crear = false) {
         Descriptor carpeta(openat(padre, nombre, banderasCarpeta | O_NOFOLLOW));
         if (carpeta.abierto())
             return carpeta;
         const int error = errno;
         if (error == ENOENT && crear) {
-            if (mkdirat(padre, nombre, 0777) == 0 || errno == EEXIST)
+            creada = mkdirat(padre, nombre, 0777) == 0;
+            if (creada || errno == EEXIST)
                 continue;
             motivo = motivoDeError(errno, FaseCopia::destino);
             return carpeta;
@@ -98,6 +101,7 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         return abierta_;
     abierta_.reset();
     Descriptor actual(fcntl(raiz_.numero(), F_DUPFD_CLOEXEC, 0));
+    bool creada = false; // the last folder was made now: no stale temporary can be in it
     std::size_t inicio = 0;
     while (actual.abierto() && inicio < relativa.size()) {
         std::size_t fin = relativa.find('/', inicio);
@@ -111,7 +115,7 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
             motivo = motivoSaleDelDestino;
             return nullptr;
         }
-        actual = abrirOCrear(actual.numero(), nombre.c_str(), motivo);
+        actual = abrirOCrear(actual.numero(), nombre.c_str(), motivo, creada);
         if (!actual.abierto())
             return nullptr;
     }
@@ -120,7 +124,7 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         return nullptr;
     }
     if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt;
-        identidad && limpiadas_.emplace(identidad->dispositivo, identidad->nodo).second)
+        identidad && limpiadas_.emplace(identidad->dispositivo, identidad->nodo).second && !creada)
         quitarTemporalesViejos(actual.numero());
     relativaAbierta_ = relativa;
     abierta_ = std::make_shared<Descriptor>(std::move(actual));
