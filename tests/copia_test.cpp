@@ -2,6 +2,7 @@
 #include "carpetaTemporal.h"
 #include "avanceCopia.h"
 #include "copia.h"
+#include "regionales.h"
 #include "temporales.h"
 
 #include <gtest/gtest.h>
@@ -485,13 +486,7 @@ TEST(TextosDeCopia, FallosEnVeinteLineasYComparacion)
 
     setenv("TZ", "UTC", 1);
     tzset();
-    ConfiguracionRegional regional;
-    regional.patronFechaCorta = "d/M/yy";
-    regional.separadorFecha = "/";
-    regional.separadorHora = ":";
-    regional.horaConCero = true;
-    regional.reloj24 = true;
-    regional.separadorDecimal = ",";
+    const ConfiguracionRegional regional = regionalEspanolArgentina();
     const ArchivoExistente existente{"/d/a", 1258291, 1363149, {1'796'911'509, 0}, {1'797'066'000, 0}};
     EXPECT_EQ(textoComparacion(existente, regional),
               "Existente: 1,2 MB, 10/12/26 14:05:09 — Nuevo: 1,3 MB, 12/12/26 09:00:00");

@@ -157,8 +157,3 @@ std::optional<EstadoEntrada> SistemaFalso::examinar(const std::string& ruta)
         return std::nullopt;
     return encontrada->second->estado;
 }
-
-bool SistemaFalso::crearCarpeta(const std::string&)
-{
-    return false;
-}

@@ -42,7 +42,6 @@ public:
     std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) override;
     bool existeCarpeta(const std::string& ruta) override;
     std::optional<EstadoEntrada> examinar(const std::string& ruta) override;
-    bool crearCarpeta(const std::string& ruta) override;
 
     int examenes = 0;          // entries examined through listings
     int consultasDelNucleo = 0; // folders asked whether they lie on a pseudo file system

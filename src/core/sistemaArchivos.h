@@ -69,8 +69,11 @@ public:
 // Called after each chunk of a copy: the file's size and the bytes done.
 using ProgresoCopia = std::function<void(std::int64_t total, std::int64_t copiados)>;
 
-class SistemaArchivos : public Carpetas {
+class SistemaArchivos {
 public:
+    virtual ~SistemaArchivos() = default;
+    // Links are followed: a link to a folder is a folder.
+    virtual bool existeCarpeta(const std::string& ruta) = 0;
     // nullptr when the listing cannot start (missing folder, no permission),
     // with the errno in error.
     virtual std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) = 0;

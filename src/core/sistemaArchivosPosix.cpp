@@ -173,11 +173,6 @@ public:
         int error = 0;
         return examinarEn(AT_FDCWD, ruta.c_str(), error);
     }
-
-    bool crearCarpeta(const std::string& ruta) override
-    {
-        return mkdir(ruta.c_str(), 0777) == 0;
-    }
 };
 
 } // namespace
