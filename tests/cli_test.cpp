@@ -359,13 +359,13 @@ TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)
     EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\n" + nota);
     r = ejecutar(tmp, {origen, origen + "/copia"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos ( bytes). Conservados: 2.\n" + nota);
+    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos (0 bytes). Conservados: 2.\n" + nota);
     EXPECT_EQ(leerContenido(origen + "/copia/sub/b.txt"), "bb");
     EXPECT_EQ(access((origen + "/copia/copia").c_str(), F_OK), -1);
 
     const Resultado igual = ejecutar(tmp, {origen, origen});
     EXPECT_EQ(igual.codigo, 0);
-    EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos ( bytes).\n"
+    EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos (0 bytes).\n"
                                           "Omitidos 4 archivos: el destino es el mismo archivo que el origen.\n"))
         << igual.errores;
 }

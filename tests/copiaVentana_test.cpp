@@ -184,7 +184,7 @@ TEST_F(CopiaVentanaTest, AvanceEnBytesConVelocidadYTiempoRestante)
     };
     ventana->btnCopiarClick();
     ASSERT_GE(textos.size(), 3u);
-    EXPECT_EQ(textos[0], " bytes de 3 MB · calculando…");
+    EXPECT_EQ(textos[0], "0 bytes de 3 MB · calculando…");
     const QRegularExpression conVelocidad(QStringLiteral("^[0-9,]+ (bytes|KB|MB) de 3 MB · [0-9,]+ (bytes|KB|MB)/s · quedan [0-9]+ s$"));
     EXPECT_TRUE(conVelocidad.match(textos.back()).hasMatch()) << textos.back().toStdString();
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 3 MB");

@@ -355,6 +355,17 @@ TEST_F(CopiaTest, TemporalesViejosSeQuitanYLosAjenosOUsadosNo)
     EXPECT_TRUE(existe(ajeno));
     EXPECT_EQ(existe(parecido), conMarcas);
     close(bloqueado);
+    // A copy, new or replacing, never keeps the mark: the look-alike stays a
+    // user's file in every later run.
+    if (conMarcas) {
+        tmp.escribir("origen/sub/.tarvelo-temporal-bbbbbbbbbbbb", "del usuario");
+        tmp.escribir("destino/sub/a", "anterior, de otro largo");
+        copiar({tmp / "origen/sub/a", tmp / "origen/sub/.tarvelo-temporal-bbbbbbbbbbbb"}, tmp / "origen", tmp / "destino");
+        for (const char* nombre : {"destino/sub/a", "destino/sub/.tarvelo-temporal-bbbbbbbbbbbb"}) {
+            char marca[16];
+            EXPECT_LT(getxattr((tmp / nombre).c_str(), "user.tarvelo", marca, sizeof marca), 0) << nombre;
+        }
+    }
 }
 
 TEST_F(CopiaTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
@@ -466,6 +477,29 @@ TEST_F(CopiaTest, RespuestasParaTodosYArchivosAlDia)
     EXPECT_EQ(textoResumen(cancelada, rutas.size(), ","), "Copia cancelada: 0 de 7 archivos copiados.");
 }
 
+TEST_F(CopiaTest, PocosDescriptoresNoHacenFallarAlGrupo)
+{
+    std::vector<std::string> rutas;
+    for (int i = 0; i < 120; ++i) {
+        const std::string nombre = "d" + std::to_string(i % 10) + "/f" + std::to_string(i);
+        rutas.push_back(tmp.escribir("origen/" + nombre, "nuevo"));
+        tmp.escribir("destino/" + nombre, "anterior");
+    }
+    // In a child that may open only 40 files, a group of replacements runs
+    // out of descriptors: it is put in place early and the copy goes on.
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        const rlimit limite{40, 40};
+        setrlimit(RLIMIT_NOFILE, &limite);
+        const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
+        _exit(r.copiados == rutas.size() && r.fallos.empty() ? 0 : 1);
+    }
+    int salida = -1;
+    waitpid(hijo, &salida, 0);
+    EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
+    EXPECT_EQ(leerContenido(tmp / "destino/d3/f113"), "nuevo");
+}
+
 TEST(TextosDeCopia, FallosEnVeinteLineasYComparacion)
 {
     std::vector<FalloCopia> fallos;
@@ -501,7 +535,7 @@ TEST(AvanceCopia, BytesVelocidadYTiempoRestanteConUnRelojFalso)
     auto ahora = std::chrono::steady_clock::time_point{};
     AvanceCopia avance({1000, 3000}, [&] { return ahora; });
     avance.archivo(0);
-    EXPECT_EQ(avance.texto(","), " bytes de 3,91 KB · calculando…");
+    EXPECT_EQ(avance.texto(","), "0 bytes de 3,91 KB · calculando…");
     ahora += std::chrono::seconds(2);
     avance.avance(1000);
     EXPECT_EQ(avance.texto(","), "1000 bytes de 3,91 KB · 500 bytes/s · quedan 6 s");
@@ -509,6 +543,9 @@ TEST(AvanceCopia, BytesVelocidadYTiempoRestanteConUnRelojFalso)
     ahora += std::chrono::seconds(10);
     avance.archivo(1);
     EXPECT_EQ(avance.texto(","), "1000 bytes de 3,91 KB · calculando…");
+    // A file larger than the search saw never shows more done than the total.
+    avance.avance(5000);
+    EXPECT_TRUE(avance.texto(",").starts_with("5,86 KB de 5,86 KB · ")) << avance.texto(",");
     EXPECT_EQ(textoDuracion(200), "3 min 20 s");
     EXPECT_EQ(textoDuracion(7500), "2 h 5 min");
 }

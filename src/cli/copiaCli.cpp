@@ -144,15 +144,21 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
             rutas.push_back(std::move(fila.ruta));
         },
         identidadDeRuta(opciones.destino));
-    if (senalRecibida != 0)
+    if (senalRecibida != 0) {
+        ResumenCopia nada;
+        nada.detenida = true;
+        escribirResumen(nada, rutas.size(), regional);
         return 128 + senalRecibida;
+    }
     if (rutas.empty()) {
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
         return noLeidos > 0 ? 1 : 0;
     }
 
+    // The question is asked only where someone can see and answer it.
+    const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
     const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
-        isatty(STDIN_FILENO) != 0 ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
+        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
     LineaDeProgreso linea(std::move(tamanos), regional);
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) { linea.archivo(indice, ruta); };

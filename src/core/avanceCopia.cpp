@@ -2,6 +2,8 @@
 
 #include "tamano.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto ventana = std::chrono::seconds(5);
@@ -44,7 +46,9 @@ void AvanceCopia::anotar()
 
 std::string AvanceCopia::texto(const std::string& separadorDecimal)
 {
-    std::string texto = formatearTamano(hechos_, separadorDecimal) + " de " + formatearTamano(total_, separadorDecimal);
+    // A file that grew after the search makes the total grow with it.
+    total_ = std::max(total_, hechos_);
+    std::string texto = tamanoEnFrase(hechos_, separadorDecimal) + " de " + tamanoEnFrase(total_, separadorDecimal);
     const auto ahora = reloj_();
     const auto& [desde, bytesDesde] = muestras_.front();
     const double segundos = std::chrono::duration<double>(ahora - desde).count();
@@ -54,7 +58,7 @@ std::string AvanceCopia::texto(const std::string& separadorDecimal)
     if (velocidad < 1)
         return texto + " · calculando…";
     const auto quedan = static_cast<std::int64_t>(static_cast<double>(total_ - hechos_) / velocidad + 0.5);
-    return texto + " · " + formatearTamano(static_cast<std::int64_t>(velocidad), separadorDecimal) + "/s · quedan "
+    return texto + " · " + tamanoEnFrase(static_cast<std::int64_t>(velocidad), separadorDecimal) + "/s · quedan "
            + textoDuracion(quedan);
 }
 

@@ -175,7 +175,14 @@ private:
                 return fallido({});
             }
         }
-        return copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+        ResultadoArchivo resultado = copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+        // The pending replacements hold descriptors and space: once they are
+        // in place, the file may well go through.
+        if (resultado.faltanRecursos && !grupo_.vacio()) {
+            confirmarReemplazos();
+            resultado = copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+        }
+        return resultado;
     }
 
     // The user's answer, or the one given for all files.
@@ -263,7 +270,7 @@ std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const s
         return "Copia cancelada: " + std::to_string(resumen.copiados) + " de " + std::to_string(total)
                + " archivos copiados.";
     std::string texto = "Copiados " + std::to_string(resumen.copiados) + " de " + std::to_string(total) + " archivos ("
-                        + formatearTamano(resumen.bytesCopiados, separadorDecimal) + ").";
+                        + tamanoEnFrase(resumen.bytesCopiados, separadorDecimal) + ").";
     const std::pair<const char*, std::size_t> partes[] = {
         {"Al día", resumen.alDia}, {"Conservados", resumen.omitidos}, {"Con errores", resumen.fallos.size()}};
     for (const auto& [nombre, cantidad] : partes)

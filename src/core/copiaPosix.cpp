@@ -182,6 +182,13 @@ ResultadoArchivo fallido(std::string motivo)
     return {ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
 }
 
+ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
+{
+    ResultadoArchivo resultado = fallido(motivoDeError(numero, fase));
+    resultado.faltanRecursos = numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
+    return resultado;
+}
+
 } // namespace
 
 std::optional<std::string> examinarOrigen(const std::string& ruta, struct stat& datos)
@@ -239,7 +246,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat
     if (!salida.abierto()) {
         salida = crearTemporal(enCarpeta, temporal);
         if (!salida.abierto())
-            return fallido(motivoDeError(errno, FaseCopia::destino));
+            return falloDelSistema(errno, FaseCopia::destino);
     }
     const auto abandonar = [&](ResultadoArchivo resultado) {
         salida.cerrar();
@@ -247,7 +254,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat
             unlinkat(enCarpeta, temporal.c_str(), 0);
         return resultado;
     };
-    const auto fallaSistema = [&](int numero) { return abandonar(fallido(motivoDeError(numero, FaseCopia::destino))); };
+    const auto fallaSistema = [&](int numero) { return abandonar(falloDelSistema(numero, FaseCopia::destino)); };
 
     switch (copiarContenido(entrada.numero(), salida.numero(), datos, progreso, detener)) {
     case Avance::completo: break;
@@ -284,7 +291,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat
     if (temporal.empty()) {
         if (!cerrarDuplicado() || !darNombre(salida.numero(), enCarpeta, nombre))
             return fallaSistema(errno);
-    } else if (!salida.cerrar() || !nombrarSinReemplazar(enCarpeta, temporal, nombre)) {
+    } else if (quitarMarca(salida.numero()); !salida.cerrar() || !nombrarSinReemplazar(enCarpeta, temporal, nombre)) {
         return fallaSistema(errno);
     }
     return {ResultadoArchivo::Estado::copiado, {}, bytes, std::nullopt};

@@ -31,6 +31,9 @@ struct ResultadoArchivo {
     std::string motivo; // for fallido
     std::int64_t bytes = 0;
     std::optional<ReemplazoPendiente> pendiente;
+    // Failed for lack of descriptors or space, which pending replacements
+    // may hold: worth trying again once they are put in place.
+    bool faltanRecursos = false;
 };
 
 // What stands at a name of the destination, links not followed.

@@ -1,6 +1,7 @@
 #include "reemplazos.h"
 
 #include "motivos.h"
+#include "temporales.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -58,6 +59,8 @@ void GrupoDeReemplazos::confirmar(
         const int carpeta = reemplazo.carpeta->numero();
         // Data that did not surely reach the disk never replaces the old file.
         std::string motivo = falloDeSincronia;
+        if (motivo.empty())
+            quitarMarca(reemplazo.archivo.numero());
         if (motivo.empty() && renameat(carpeta, reemplazo.temporal.c_str(), carpeta, reemplazo.nombre.c_str()) != 0)
             motivo = textoDeError(errno);
         if (!motivo.empty())

@@ -19,6 +19,7 @@ public:
 
     void agregar(ReemplazoPendiente reemplazo);
     bool lleno() const;
+    bool vacio() const { return pendientes_.empty(); }
 
     // Puts the group in place and tells each file's outcome (motivo empty
     // when it is in place).

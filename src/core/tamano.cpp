@@ -50,3 +50,8 @@ std::string formatearTamano(std::int64_t bytes, const std::string& separadorDeci
     texto += nombre;
     return texto;
 }
+
+std::string tamanoEnFrase(std::int64_t bytes, const std::string& separadorDecimal)
+{
+    return bytes == 0 ? "0 bytes" : formatearTamano(bytes, separadorDecimal);
+}

@@ -7,3 +7,7 @@
 // value is rounded to hundredths, half away from zero, in exact integer
 // arithmetic; trailing zero decimals and a bare separator are dropped.
 std::string formatearTamano(std::int64_t bytes, const std::string& separadorDecimal);
+
+// The size text as a sentence shows it: "0 bytes" where the list writes
+// " bytes".
+std::string tamanoEnFrase(std::int64_t bytes, const std::string& separadorDecimal);

@@ -61,6 +61,11 @@ Descriptor crearTemporal(int carpeta, std::string& nombre)
     return Descriptor();
 }
 
+void quitarMarca(int archivo)
+{
+    fremovexattr(archivo, atributoDeMarca);
+}
+
 void quitarTemporalesViejos(int carpeta)
 {
     const int copia = openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

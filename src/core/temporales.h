@@ -16,6 +16,10 @@ bool esNombreTemporal(std::string_view nombre);
 // goes to nombre. Not open (errno set) when it cannot be made.
 Descriptor crearTemporal(int carpeta, std::string& nombre);
 
+// Takes the mark off before the temporary gets its final name: a user's file
+// that looks like a temporary must never carry it.
+void quitarMarca(int archivo);
+
 // Removes the stale temporaries of ours in the folder: regular files with
 // our name and mark that no process holds locked.
 void quitarTemporalesViejos(int carpeta);
