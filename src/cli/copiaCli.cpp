@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -104,13 +106,44 @@ public:
     }
 
 private:
+    // At most ten times a second, and never wider than the terminal: a
+    // line that wraps could not be rewritten in place.
     void mostrar()
     {
-        if (!activa_)
+        const auto ahora = std::chrono::steady_clock::now();
+        if (!activa_ || ahora - ultima_ < std::chrono::milliseconds(100))
             return;
-        std::fprintf(stderr, "\r\033[K%zu de %zu · %s  %s", indice_ + 1, archivos_,
-                     avance_.texto(regional_.separadorDecimal).c_str(), ruta_.c_str());
+        ultima_ = ahora;
+        const std::string cabeza = std::to_string(indice_ + 1) + " de " + std::to_string(archivos_) + " · "
+                                   + avance_.texto(regional_.separadorDecimal) + "  ";
+        winsize tamano {};
+        const std::size_t ancho = ioctl(STDERR_FILENO, TIOCGWINSZ, &tamano) == 0 && tamano.ws_col > 0 ? tamano.ws_col : 80;
+        std::fprintf(stderr, "\r\033[K%s%s", cabeza.c_str(), finalQueCabe(ruta_, ancho - 1, cabeza).c_str());
         std::fflush(stderr);
+    }
+
+    // The end of the path that fits after the head, "..." in front of it.
+    static std::string finalQueCabe(const std::string& ruta, std::size_t ancho, const std::string& cabeza)
+    {
+        const std::size_t usado = columnas(cabeza);
+        if (usado + columnas(ruta) <= ancho)
+            return ruta;
+        if (usado + 3 >= ancho)
+            return {};
+        std::size_t inicio = ruta.size();
+        for (std::size_t libres = ancho - usado - 3; inicio > 0 && libres > 0; --libres) {
+            --inicio;
+            while (inicio > 0 && (static_cast<unsigned char>(ruta[inicio]) & 0xc0) == 0x80)
+                --inicio; // back to the first byte of the character
+        }
+        return "..." + ruta.substr(inicio);
+    }
+
+    // Characters of a UTF-8 text, as a stand-in for the columns it takes.
+    static std::size_t columnas(const std::string& texto)
+    {
+        return static_cast<std::size_t>(std::count_if(
+            texto.begin(), texto.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
     }
 
     bool activa_;
@@ -119,6 +152,7 @@ private:
     const ConfiguracionRegional& regional_;
     std::size_t indice_ = 0;
     std::string ruta_;
+    std::chrono::steady_clock::time_point ultima_{};
 };
 
 void escribirResumen(const ResumenCopia& resumen, std::size_t total, const ConfiguracionRegional& regional)
