@@ -7,8 +7,7 @@ source "$(dirname "$0")/comun.sh"
 origen=$1
 veces=${2:-5}
 cli=${CLI:-$(pwd)/build/tarvelo-cli}
-trabajo=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-cp-XXXXXX")
-trap 'rm -rf "$trabajo"' EXIT
+carpetaDeTrabajo cp
 
 vaciar() { rm -rf "$trabajo/a" "$trabajo/b"; sync; }
 par "copiar $(basename "$origen")" "$veces" vaciar "$cli" -d 999999999 "$origen" "$trabajo/a" -- \

@@ -11,8 +11,7 @@ source "$(dirname "$0")/comun.sh"
 origen=$1
 veces=${2:-5}
 cli=${CLI:-$(pwd)/build/tarvelo-cli}
-trabajo=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-reemplazo-XXXXXX")
-trap 'rm -rf "$trabajo"' EXIT
+carpetaDeTrabajo reemplazo
 
 vaciar() { rm -rf "$trabajo/primera"; sync; }
 "$cli" -d 999999999 "$origen" "$trabajo/anterior" >/dev/null 2>&1

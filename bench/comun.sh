@@ -24,3 +24,6 @@ par() {
   done
   informar "$nombre" "$(printf '%s\n' "${t_a[@]}" | mediana)" "$(printf '%s\n' "${t_b[@]}" | mediana)"
 }
+
+# A work folder below TMPDIR in $trabajo, removed when the script ends.
+carpetaDeTrabajo() { trabajo=$(mktemp -d "${TMPDIR:-/tmp}/tarvelo-$1-XXXXXX"); trap 'rm -rf "$trabajo"' EXIT; }

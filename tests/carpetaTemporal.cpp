@@ -1,6 +1,8 @@
 #include "carpetaTemporal.h"
 
 #include <cstdlib>
+#include <dirent.h>
+#include <string_view>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -73,4 +75,15 @@ std::string leerContenido(const std::string& ruta)
     std::stringstream texto;
     texto << archivo.rdbuf();
     return texto.str();
+}
+
+std::size_t temporalesEn(const std::string& carpeta)
+{
+    std::size_t cantidad = 0;
+    if (DIR* listado = opendir(carpeta.c_str())) {
+        while (const dirent* entrada = readdir(listado))
+            cantidad += std::string_view(entrada->d_name).starts_with(".tarvelo-") ? 1 : 0;
+        closedir(listado);
+    }
+    return cantidad;
 }

@@ -26,5 +26,9 @@ private:
 // The whole content of a file (empty when it cannot be read).
 std::string leerContenido(const std::string& ruta);
 
+// How many temporary files of a copy (".tarvelo-…") a folder holds; 0 when
+// it does not exist.
+std::size_t temporalesEn(const std::string& carpeta);
+
 // Sets the modification (and access) time of a path.
 void fijarModificado(const std::string& ruta, Instante instante);

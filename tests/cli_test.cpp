@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sstream>
 #include <csignal>
-#include <dirent.h>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -417,14 +416,7 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
         EXPECT_NE(r.errores.find("Copia cancelada: "), std::string::npos) << r.errores;
         EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
     }
-    std::size_t temporales = 0;
-    for (const char* carpeta : {"destino", "destino/sub"})
-        if (DIR* listado = opendir((tmp / carpeta).c_str())) {
-            while (const dirent* entrada = readdir(listado))
-                temporales += std::string_view(entrada->d_name).starts_with(".tarvelo-") ? 1 : 0;
-            closedir(listado);
-        }
-    EXPECT_EQ(temporales, 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino") + temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 } // namespace

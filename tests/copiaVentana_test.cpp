@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,10 +161,7 @@ TEST_F(CopiaVentanaTest, CancelarEnMedioDeUnArchivoGrandeDejaElViejo)
     EXPECT_EQ(plataforma.mensajes[2].texto, "Copia cancelada: 1 de 2 archivos copiados.");
     EXPECT_TRUE(plataforma.abiertos.empty());
     EXPECT_FALSE(ventana->btnCancelarCopia->isVisible());
-    std::size_t temporales = 0;
-    for (const auto& entrada : std::filesystem::directory_iterator(tmp / "destino/sub"))
-        temporales += entrada.path().filename().string().starts_with(".tarvelo-") ? 1 : 0;
-    EXPECT_EQ(temporales, 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 TEST_F(CopiaVentanaTest, AvanceEnBytesConVelocidadYTiempoRestante)

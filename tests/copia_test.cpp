@@ -3,11 +3,9 @@
 #include "avanceCopia.h"
 #include "copia.h"
 #include "regionales.h"
-#include "temporales.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -32,18 +30,6 @@ bool existe(const std::string& ruta)
 {
     struct stat datos {};
     return lstat(ruta.c_str(), &datos) == 0;
-}
-
-// Our temporary files left in a folder.
-std::vector<std::string> temporales(const std::string& carpeta)
-{
-    std::vector<std::string> nombres;
-    DIR* listado = opendir(carpeta.c_str());
-    while (const dirent* entrada = readdir(listado))
-        if (esNombreTemporal(entrada->d_name))
-            nombres.emplace_back(entrada->d_name);
-    closedir(listado);
-    return nombres;
 }
 
 class CopiaTest : public testing::Test {
@@ -110,7 +96,7 @@ TEST_F(CopiaTest, ContenidoPermisosYFechaDelOrigen)
     EXPECT_EQ(copia.st_mtim.tv_nsec, 123456789);
     ASSERT_FALSE(avances.empty());
     EXPECT_EQ(avances.back(), std::make_pair(std::int64_t{19}, std::int64_t{19}));
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, MismaEstructuraYCarpetasCreadas)
@@ -144,7 +130,7 @@ TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)
     r = copiarUno("vacio");
     EXPECT_EQ(r.copiados, 1u);
     EXPECT_EQ(leerContenido(tmp / "destino/vacio"), "");
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, FallosConSuMotivoReal)
@@ -194,7 +180,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     EXPECT_FALSE(existe(tmp / "fuera/a"));
     EXPECT_TRUE(S_ISLNK(estado(tmp / "destino/roto").st_mode));
     EXPECT_FALSE(existe(tmp / "no-existe"));
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
     close(enchufe);
 }
 
@@ -308,7 +294,7 @@ TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)
     }
     EXPECT_FALSE(existe(tmp / "destino/crece"));
     EXPECT_EQ(leerContenido(tmp / "destino/encoge"), "version anterior");
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, DetenerAbandonaElArchivoEnCursoYConservaLoTerminado)
@@ -334,7 +320,7 @@ TEST_F(CopiaTest, DetenerAbandonaElArchivoEnCursoYConservaLoTerminado)
     EXPECT_FALSE(existe(tmp / "destino/nuevo"));
     EXPECT_EQ(leerContenido(tmp / "destino/viejo"), "version anterior");
     EXPECT_FALSE(existe(tmp / "destino/despues"));
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, TemporalesViejosSeQuitanYLosAjenosOUsadosNo)
@@ -385,7 +371,7 @@ TEST_F(CopiaTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
     waitpid(hijo, &salida, 0);
     EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
     EXPECT_EQ(leerContenido(tmp / "destino/grande"), "version anterior");
-    EXPECT_TRUE(temporales(tmp / "destino").empty());
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, ArchivoDispersoDeMasDeCuatroGiBEntero)
@@ -432,7 +418,7 @@ TEST_F(CopiaTest, ReemplazarMuchosEnGruposDejaTodoNuevo)
         EXPECT_EQ(leerContenido(tmp / ("destino/d" + std::to_string(i % 7) + "/f" + std::to_string(i))),
                   "nuevo " + std::to_string(i));
     for (int d = 0; d < 7; ++d)
-        EXPECT_TRUE(temporales(tmp / ("destino/d" + std::to_string(d))).empty());
+        EXPECT_EQ(temporalesEn(tmp / ("destino/d" + std::to_string(d))), 0u);
 }
 
 TEST_F(CopiaTest, RespuestasParaTodosYArchivosAlDia)

@@ -3,12 +3,10 @@
 // command.
 #include "carpetaTemporal.h"
 #include "copia.h"
-#include "temporales.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,16 +58,6 @@ int __wrap_fdatasync(int descriptor)
 
 namespace {
 
-std::size_t cantidadDeTemporales(const std::string& carpeta)
-{
-    std::size_t cantidad = 0;
-    DIR* listado = opendir(carpeta.c_str());
-    while (const dirent* entrada = readdir(listado))
-        cantidad += esNombreTemporal(entrada->d_name) ? 1 : 0;
-    closedir(listado);
-    return cantidad;
-}
-
 class FallosSistemaTest : public testing::Test {
 protected:
     void TearDown() override { fallarClose = fallarSyncfs = false; }
@@ -100,7 +88,7 @@ TEST_F(FallosSistemaTest, CloseQueFallaNoDejaNadaConNombreFinal)
         EXPECT_EQ(fallo.motivo, "Error de lectura o escritura en el disco");
     EXPECT_EQ(access((tmp / "destino/nuevo").c_str(), F_OK), -1);
     EXPECT_EQ(leerContenido(tmp / "destino/viejo"), "version anterior");
-    EXPECT_EQ(cantidadDeTemporales(tmp / "destino"), 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(FallosSistemaTest, SincroniaQueFallaNoReemplazaNada)
@@ -117,7 +105,7 @@ TEST_F(FallosSistemaTest, SincroniaQueFallaNoReemplazaNada)
     ASSERT_EQ(r.fallos.size(), 3u);
     for (const char* nombre : {"a", "b", "c"})
         EXPECT_EQ(leerContenido(tmp / (std::string("destino/") + nombre)), "anterior");
-    EXPECT_EQ(cantidadDeTemporales(tmp / "destino"), 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(FallosSistemaTest, ReemplazosSinUnaSincroniaPorArchivo)

@@ -1,6 +1,5 @@
 #include "copiaCli.h"
 
-#include "arbolDestino.h"
 #include "avanceCopia.h"
 #include "busquedaCli.h"
 #include "copia.h"
@@ -169,6 +168,8 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
 int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
     const SenalesDeParada senales;
+    // An existing destination inside the source is left out of the scan.
+    const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
@@ -177,7 +178,7 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
             tamanos.push_back(bytesDe(fila));
             rutas.push_back(std::move(fila.ruta));
         },
-        identidadDeRuta(opciones.destino));
+        destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt);
     if (senalRecibida != 0) {
         ResumenCopia nada;
         nada.detenida = true;

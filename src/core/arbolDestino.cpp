@@ -12,23 +12,11 @@ namespace {
 
 constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-std::optional<Identidad> identidadDe(int descriptor)
-{
-    struct stat datos {};
-    if (fstat(descriptor, &datos) != 0)
-        return std::nullopt;
-    return Identidad{datos.st_dev, datos.st_ino};
-}
-
 // Folder creation for the destination's own path, keeping the first
 // failure's errno so the message can name the real cause.
 class CarpetasConError final : public Carpetas {
 public:
-    bool existeCarpeta(const std::string& ruta) override
-    {
-        struct stat datos {};
-        return stat(ruta.c_str(), &datos) == 0 && S_ISDIR(datos.st_mode);
-    }
+    bool existeCarpeta(const std::string& ruta) override { return sistemaArchivosPosix().existeCarpeta(ruta); }
     bool crearCarpeta(const std::string& ruta) override
     {
         if (mkdir(ruta.c_str(), 0777) == 0 || errno == EEXIST)
@@ -68,14 +56,6 @@ Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool&
 }
 
 } // namespace
-
-std::optional<Identidad> identidadDeRuta(const std::string& ruta)
-{
-    struct stat datos {};
-    if (stat(ruta.c_str(), &datos) != 0)
-        return std::nullopt;
-    return Identidad{datos.st_dev, datos.st_ino};
-}
 
 std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo)
 {

@@ -13,9 +13,6 @@
 #include <string_view>
 #include <utility>
 
-// The identity of the folder or file at a path, links followed.
-std::optional<Identidad> identidadDeRuta(const std::string& ruta);
-
 class ArbolDestino {
 public:
     // Opens the destination folder, making it and its missing parents first.

@@ -27,10 +27,10 @@ public:
     Solapamiento(const std::string& origen, const ArbolDestino& arbol)
     {
         const Descriptor raiz(open(origen.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat datos {};
-        if (!raiz.abierto() || fstat(raiz.numero(), &datos) != 0)
+        const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
+        if (!identidad)
             return;
-        const Identidad origenId{datos.st_dev, datos.st_ino};
+        const Identidad origenId = *identidad;
         mismaCarpeta_ = origenId == arbol.identidad();
         if (mismaCarpeta_)
             return;
@@ -96,10 +96,8 @@ public:
             if (grupo_.lleno())
                 confirmarReemplazos();
             break;
-        case ResultadoArchivo::Estado::fallido:
-            if (!resultado.motivo.empty())
-                resumen_.fallos.push_back({ruta, resultado.motivo});
-            break;
+        case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.motivo}); break;
+        case ResultadoArchivo::Estado::omitido: break;
         case ResultadoArchivo::Estado::detenido: return false;
         }
         return true;
@@ -116,13 +114,12 @@ public:
     }
 
 private:
-    // A failure without a reason is a file left out on purpose (kept, or the
-    // source itself), already counted.
     ResultadoArchivo copiarFila(const std::string& ruta)
     {
         const auto fallido = [](std::string motivo) {
             return ResultadoArchivo{ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
         };
+        const auto omitido = [] { return ResultadoArchivo{ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt}; };
         struct stat origen {};
         if (const auto motivo = examinarOrigen(ruta, origen))
             return fallido(*motivo);
@@ -145,7 +142,7 @@ private:
         if (!carpeta)
             return fallido(motivo);
         if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
-            return fallido({});
+            return omitido();
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
@@ -153,7 +150,7 @@ private:
         const bool existe = destino.tipo == EstadoDestino::Tipo::archivo;
         if (existe && destino.datos.st_dev == origen.st_dev && destino.datos.st_ino == origen.st_ino) {
             ++resumen_.mismoArchivo;
-            return fallido({});
+            return omitido();
         }
         const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
         if (existe) {
@@ -164,7 +161,7 @@ private:
             if (avisos_.saltarAlDia && existente.tamanoExistente == existente.tamanoNuevo
                 && existente.modificadoExistente.segundos == existente.modificadoNuevo.segundos) {
                 ++resumen_.alDia;
-                return fallido({});
+                return omitido();
             }
             const Reemplazo respuesta = responder(existente);
             // A stop that comes while the question waits answers it.
@@ -172,7 +169,7 @@ private:
                 return {ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt};
             if (respuesta == Reemplazo::no) {
                 ++resumen_.omitidos;
-                return fallido({});
+                return omitido();
             }
         }
         ResultadoArchivo resultado = copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);

@@ -27,7 +27,9 @@ struct ReemplazoPendiente {
 };
 
 struct ResultadoArchivo {
-    enum class Estado { copiado, pendiente, fallido, detenido } estado = Estado::copiado;
+    // omitido: left out on purpose (kept, up to date, the source itself),
+    // already counted where it belongs.
+    enum class Estado { copiado, pendiente, fallido, omitido, detenido } estado = Estado::copiado;
     std::string motivo; // for fallido
     std::int64_t bytes = 0;
     std::optional<ReemplazoPendiente> pendiente;

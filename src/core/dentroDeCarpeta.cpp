@@ -3,7 +3,6 @@
 #include "descriptor.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <vector>
 
@@ -14,21 +13,20 @@ bool DentroDeCarpeta::contiene(int descriptor)
     std::optional<Identidad> anterior;
     bool dentro = false;
     while (actual.abierto()) {
-        struct stat datos {};
-        if (fstat(actual.numero(), &datos) != 0)
+        const auto identidad = identidadDe(actual.numero());
+        if (!identidad)
             break;
-        const Identidad identidad{datos.st_dev, datos.st_ino};
-        if (identidad == carpeta_) {
+        if (*identidad == carpeta_) {
             dentro = true;
             break;
         }
         if (identidad == anterior || identidad == tope_)
             break; // the root of the file system, or as far as the question goes
-        if (const auto sabida = sabidas_.find({identidad.dispositivo, identidad.nodo}); sabida != sabidas_.end()) {
+        if (const auto sabida = sabidas_.find({identidad->dispositivo, identidad->nodo}); sabida != sabidas_.end()) {
             dentro = sabida->second;
             break;
         }
-        subida.emplace_back(identidad.dispositivo, identidad.nodo);
+        subida.emplace_back(identidad->dispositivo, identidad->nodo);
         anterior = identidad;
         actual = Descriptor(openat(actual.numero(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }

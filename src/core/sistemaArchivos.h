@@ -83,6 +83,9 @@ public:
 // The real file system of this machine.
 SistemaArchivos& sistemaArchivosPosix();
 
+// The identity of an open file or folder; nothing when it cannot be examined.
+std::optional<Identidad> identidadDe(int descriptor);
+
 // Whether the path (links followed) lies on a kernel pseudo file system
 // (proc, sysfs, …), whose files hold no data to back up.
 bool enSistemaDelNucleo(const std::string& ruta);

@@ -96,10 +96,8 @@ public:
 
     Identidad identidad() override
     {
-        if (!identidad_) {
-            struct stat datos {};
-            identidad_ = fstat(descriptor_, &datos) == 0 ? Identidad{datos.st_dev, datos.st_ino} : Identidad{};
-        }
+        if (!identidad_)
+            identidad_ = identidadDe(descriptor_).value_or(Identidad{});
         return *identidad_;
     }
 
@@ -187,4 +185,12 @@ bool enSistemaDelNucleo(const std::string& ruta)
 {
     struct statfs datos {};
     return statfs(ruta.c_str(), &datos) == 0 && esTipoDelNucleo(static_cast<std::uint32_t>(datos.f_type));
+}
+
+std::optional<Identidad> identidadDe(int descriptor)
+{
+    struct stat datos {};
+    if (fstat(descriptor, &datos) != 0)
+        return std::nullopt;
+    return Identidad{datos.st_dev, datos.st_ino};
 }
