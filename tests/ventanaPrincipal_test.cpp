@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include "selectorFecha.h"
+
 #include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>

@@ -64,7 +64,16 @@ void TForm1::Quitarseleccionadosdelalista1Click()
     for (const QModelIndex& indice : ListView1->selectionModel()->selectedRows())
         filas.push_back(indice.row());
     std::sort(filas.begin(), filas.end());
+    if (filas.empty())
+        return;
     modelo->quitar(filas);
+    // The row that took the place of the first removed one is current and
+    // selected, so the next Delete removes it.
+    if (modelo->filas() > 0) {
+        const int siguiente = std::min(filas.front(), static_cast<int>(modelo->filas()) - 1);
+        ListView1->selectionModel()->setCurrentIndex(modelo->index(siguiente, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     actualizarTamanoTotal();
     if (!buscando())
         actualizarAcciones();
@@ -106,8 +115,28 @@ bool TForm1::buscando() const
     return TimerProgreso->isActive();
 }
 
+void TForm1::buscarDesdeElTeclado()
+{
+    if (buscando() || !btnBuscar->isEnabled())
+        return;
+    busquedaPorTeclado_ = true;
+    btnBuscar->click();
+}
+
+void TForm1::enfocarPrimeraFila()
+{
+    ListView1->setFocus(Qt::OtherFocusReason);
+    ListView1->selectionModel()->setCurrentIndex(modelo->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Enter or Space on the focused Buscar button is a search from the keyboard.
+    if (objeto == btnBuscar && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        busquedaPorTeclado_ = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space;
+    }
     // The Delete key in the list removes the selected rows, then goes on to the list.
     if (objeto == ListView1 && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
