@@ -1,5 +1,6 @@
 // The result list in the window: sorting, command states, removal, opening
 // and the status texts.
+#include "ordenResultados.h"
 #include "ventanaDePrueba.h"
 
 #include <QAction>
@@ -38,6 +39,23 @@ TEST_F(ListaTest, ClicEnEncabezadoOrdenaPorEsaColumna)
     clic(2); // no toggling: the same order again
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a.txt", "/d/A.txt", "/d/b.txt", "/d/c.txt"}));
     EXPECT_EQ(ventana->columnaOrden, 2);
+}
+
+TEST_F(ListaTest, LasFechasConAnioDeDosCifrasSeOrdenanPorSuSello)
+{
+    crear();
+    const auto fila = [&](const char* ruta, int anio) {
+        const auto sello = fechaHoraDeCampos({anio, 1, 1});
+        ventana->modelo->agregar({ruta, "1 bytes", "1/1/70 00:00:00", "1/1/70 00:00:00", "1", sello, sello});
+    };
+    fila("/d/1970", 1970);
+    fila("/d/2026", 2026);
+    fila("/d/1975", 1975);
+    ventana->modelo->publicar();
+    for (int columna : {columnaModificado, columnaCreado}) {
+        ventana->ListView1ColumnClick(columna);
+        EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/2026", "/d/1975", "/d/1970"})) << columna;
+    }
 }
 
 TEST_F(ListaTest, LaSeleccionSigueASusFilasAlOrdenar)

@@ -187,7 +187,6 @@ void TForm1::crearControles()
     const int anchos[] = {360, 100, 140, 140};
     for (int columna = 0; columna < 4; ++columna)
         ListView1->setColumnWidth(columna, anchos[columna]);
-    ListView1->setColumnHidden(4, true);
     // The selection shows only while the list has the focus.
     QPalette paleta = ListView1->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));

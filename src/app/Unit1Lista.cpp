@@ -8,7 +8,6 @@
 #include "rutas.h"
 
 #include <QAction>
-#include <QDate>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -22,7 +21,7 @@
 void TForm1::ListView1ColumnClick(int columna)
 {
     columnaOrden = columna;
-    modelo->ordenar(columnaOrden, regional_, QDate::currentDate().year());
+    modelo->ordenar(columnaOrden);
 }
 
 void TForm1::actualizarTamanoTotal()
