@@ -82,11 +82,31 @@ TEST_F(BusquedaVentanaTest, NuevoOrigenVaciaLaListaAunqueSeaElMismo)
     agregar("/d/a", 1);
     ventana->actualizarAcciones();
     EXPECT_TRUE(ventana->btnCopiar->isEnabled());
+    ventana->actualizarTamanoTotal();
     plataforma.carpetas = {carpeta};
     ventana->btnCarpeta1Click();
     EXPECT_EQ(ventana->modelo->filas(), 0u);
     EXPECT_TRUE(ventana->ListView1->isVisible());
     EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+    // The old count and total go with the rows.
+    EXPECT_TRUE(ventana->panelEstado0->text().isEmpty());
+    EXPECT_TRUE(ventana->panelEstado1->text().isEmpty());
+}
+
+TEST_F(BusquedaVentanaTest, UnaNuevaBusquedaNoMuestraElTotalAnterior)
+{
+    arbolConFechas();
+    crear(tmp / "origen");
+    ventana->btnBuscar->click();
+    ASSERT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
+    QStringList totalesDuranteLaBusqueda;
+    ventana->intervaloCeder = {};
+    plataforma.alCeder = [&] { totalesDuranteLaBusqueda << ventana->panelEstado1->text(); };
+    ventana->btnBuscar->click();
+    ASSERT_FALSE(totalesDuranteLaBusqueda.isEmpty());
+    for (const QString& total : totalesDuranteLaBusqueda)
+        EXPECT_TRUE(total.isEmpty()) << total.toStdString();
+    EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
 }
 
 TEST_F(BusquedaVentanaTest, DestinoHabilitaCopiarSoloConFilas)

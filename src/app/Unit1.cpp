@@ -59,7 +59,7 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
     modelo->publicar();
     if (modelo->filas() > 0) {
         ListView1->hide();
-        modelo->vaciar();
+        vaciarLista();
         ListView1->show();
     }
     olvidarNoLeidos();

@@ -117,6 +117,8 @@ private:
     // Shows how many folders and files the last search could not read.
     void mostrarNoLeidos();
     void olvidarNoLeidos();
+    // Removes every row, and the status texts that told of them.
+    void vaciarLista();
     int filasSeleccionadas() const;
     // The path of the one selected row.
     std::optional<std::string> rutaSeleccionada() const;

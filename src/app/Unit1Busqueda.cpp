@@ -48,7 +48,7 @@ void TForm1::btnBuscarClick()
     const std::string origen = Edit1->ruta();
     archivosRevisados = 0;
     ListView1->hide();
-    modelo->vaciar();
+    vaciarLista();
     olvidarNoLeidos();
     actualizarAcciones();
     TimerProgreso->start();

@@ -38,6 +38,14 @@ void TForm1::actualizarTamanoTotal()
     panelEstado0->setText(QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas()))));
 }
 
+void TForm1::vaciarLista()
+{
+    modelo->vaciar();
+    // Counts and totals of rows that are gone are never left on show.
+    panelEstado0->clear();
+    panelEstado1->clear();
+}
+
 void TForm1::actualizarAcciones()
 {
     const int seleccionadas = filasSeleccionadas();
