@@ -26,6 +26,8 @@ public:
     Respuesta mensaje(QWidget*, TipoMensaje tipo, const QString& texto, const QString& titulo) override
     {
         mensajes.push_back({tipo, texto, titulo});
+        if (alMostrar)
+            alMostrar(mensajes.back());
         if (tipo != TipoMensaje::pregunta && tipo != TipoMensaje::preguntaReemplazo)
             return Respuesta::aceptar;
         if (respuestas.empty()) {
@@ -72,6 +74,7 @@ public:
     std::vector<CarpetaPedida> carpetasPedidas;
     std::vector<QUrl> abiertos;
     std::function<void(const QUrl&)> alAbrir;
+    std::function<void(const MensajeMostrado&)> alMostrar;
     bool sePuedeAbrir = true; // false: the desktop has no opener
     std::function<void()> alCeder;
     int cesiones = 0;

@@ -11,6 +11,8 @@
 #include "selectorFecha.h"
 
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -144,6 +146,16 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
         if (std::find(esperado.begin(), esperado.end(), control) != esperado.end())
             orden.push_back(control);
     EXPECT_EQ(orden, esperado);
+}
+
+TEST_F(VentanaPrincipalTest, CentradaEnLaPantallaAlEmpezar)
+{
+    TForm1& f = crear();
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Placed before the window system adds its frame: centred within it.
+    const QSize marco = f.frameGeometry().size() - f.geometry().size();
+    EXPECT_LE(std::abs(f.geometry().center().x() - centro.x()), marco.width() / 2 + 1);
+    EXPECT_LE(std::abs(f.geometry().center().y() - centro.y()), marco.height() / 2 + 1);
 }
 
 TEST_F(VentanaPrincipalTest, MenusYColumnas)

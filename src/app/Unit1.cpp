@@ -4,6 +4,7 @@
 
 #include "cajaDias.h"
 #include "campoCarpeta.h"
+#include "centrado.h"
 #include "enlaces.h"
 #include "modeloResultados.h"
 #include "selectorFecha.h"
@@ -43,6 +44,7 @@ void TForm1::FormCreate(const std::optional<std::string>& argumento)
     if (argumento && sistemaArchivosPosix().existeCarpeta(*argumento))
         Edit1->fijarRuta(*argumento);
     SpinEdit1Change();
+    centrarEnPantalla(*this);
 }
 
 void TForm1::btnCarpeta1Click()

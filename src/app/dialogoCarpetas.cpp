@@ -133,12 +133,18 @@ int DialogoCarpetas::exec()
     creadaAhora_.clear();
     irA(inicio);
     arbol_->setFocus();
-    centrarEnPantalla(*this);
     const int resultado = QDialog::exec();
     // Cancelled: the folder made meanwhile, else the one it started on.
     ultima_ = resultado == QDialog::Accepted ? carpetaElegida() : !creadaAhora_.isEmpty() ? creadaAhora_ : inicio;
     aMostrar_.clear();
     return resultado;
+}
+
+void DialogoCarpetas::showEvent(QShowEvent* evento)
+{
+    // Placed once its layout has given it its size.
+    QDialog::showEvent(evento);
+    centrarEnPantalla(*this);
 }
 
 void DialogoCarpetas::crearNuevaCarpeta()

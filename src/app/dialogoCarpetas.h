@@ -29,6 +29,9 @@ public:
     QString carpetaDeInicio() const;
     void irA(const QString& carpeta);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void crearNuevaCarpeta();
     // The tree loads folders in the background: once the folders on the way
