@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include "ordenResultados.h"
+#include "selectorFecha.h"
+
 #include <QDateEdit>
 #include <QFrame>
 #include <QHeaderView>
@@ -154,13 +157,23 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
     for (QAction* accion : f.PopupMenu1->actions())
         EXPECT_FALSE(accion->isEnabled());
 
-    const QStringList titulos{"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
+    // The byte count is kept by each row but is no column a view (or a
+    // screen reader) is given.
+    const QStringList titulos{"Archivo", "Tamaño", "Modificado", "Creado"};
     const int anchos[] = {360, 100, 140, 140};
-    for (int columna = 0; columna < 5; ++columna)
+    ASSERT_EQ(f.modelo->columnCount(), 4);
+    for (int columna = 0; columna < 4; ++columna) {
         EXPECT_EQ(f.modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString(), titulos[columna]);
-    for (int columna = 0; columna < 4; ++columna)
         EXPECT_EQ(f.ListView1->columnWidth(columna), anchos[columna]);
-    EXPECT_TRUE(f.ListView1->isColumnHidden(4));
+    }
+    // Sizes are right-aligned, in the header and the cells.
+    const auto derecha = [](const QVariant& alineacion) {
+        return (alineacion.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask) == Qt::AlignRight;
+    };
+    agregar("/d/a", 1536);
+    EXPECT_TRUE(derecha(f.modelo->headerData(columnaTamano, Qt::Horizontal, Qt::TextAlignmentRole)));
+    EXPECT_TRUE(derecha(f.modelo->index(0, columnaTamano).data(Qt::TextAlignmentRole)));
+    EXPECT_FALSE(derecha(f.modelo->index(0, columnaArchivo).data(Qt::TextAlignmentRole)));
     EXPECT_EQ(f.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(f.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

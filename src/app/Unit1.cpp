@@ -6,10 +6,10 @@
 #include "campoCarpeta.h"
 #include "enlaces.h"
 #include "modeloResultados.h"
+#include "selectorFecha.h"
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
@@ -59,7 +59,7 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
     modelo->publicar();
     if (modelo->filas() > 0) {
         ListView1->hide();
-        modelo->vaciar();
+        vaciarLista();
         ListView1->show();
     }
     olvidarNoLeidos();
@@ -152,7 +152,7 @@ void TForm1::changeEvent(QEvent* evento)
 {
     if (evento->type() == QEvent::LocaleChange) {
         regional_ = plataforma_.regional();
-        DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+        DateTimePicker1->fijarFormatoDe(QLocale::system());
     }
     QMainWindow::changeEvent(evento);
 }

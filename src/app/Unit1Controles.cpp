@@ -7,11 +7,11 @@
 #include "datosDelAutor.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
+#include "selectorFecha.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -187,7 +187,6 @@ void TForm1::crearControles()
     const int anchos[] = {360, 100, 140, 140};
     for (int columna = 0; columna < 4; ++columna)
         ListView1->setColumnWidth(columna, anchos[columna]);
-    ListView1->setColumnHidden(4, true);
     // The selection shows only while the list has the focus.
     QPalette paleta = ListView1->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));
@@ -217,9 +216,7 @@ void TForm1::crearControles()
     Edit2->setAccessibleName(QStringLiteral("Carpeta de destino"));
     anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo);
 
-    DateTimePicker1 = new QDateEdit(central);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    DateTimePicker1 = new SelectorFecha(central);
     DateTimePicker1->setAccessibleName(QStringLiteral("Fecha"));
     anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}));
 
@@ -303,6 +300,9 @@ void TForm1::conectarEventos()
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };
+    // Enter in the source field or the day box runs the search.
+    SpinEdit1->alPulsarEnter = [this] { buscarDesdeElTeclado(); };
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::buscarDesdeElTeclado);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::DateTimePicker1Change);
     connect(btnBuscar, &QPushButton::clicked, this, &TForm1::btnBuscarClick);
     connect(btnCopiar, &QPushButton::clicked, this, &TForm1::btnCopiarClick);
@@ -329,6 +329,8 @@ void TForm1::conectarEventos()
     auto* enter = new EnterPulsaBoton(this);
     for (QAbstractButton* boton : std::initializer_list<QAbstractButton*>{btnBuscar, btnCopiar, btnCarpeta1, btnCarpeta2})
         boton->installEventFilter(enter);
+    // Installed after the Enter filter, so it sees the key first.
+    btnBuscar->installEventFilter(this);
     connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
     connect(Abrircarpetacontenedora1, &QAction::triggered, this, &TForm1::Abrircarpetacontenedora1Click);
     connect(Quitarseleccionadosdelalista1, &QAction::triggered, this, &TForm1::Quitarseleccionadosdelalista1Click);
