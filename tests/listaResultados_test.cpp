@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using ListaTest = VentanaTest;
@@ -217,6 +219,36 @@ TEST_F(ListaTest, DobleClicAbreElArchivoDeEsaFila)
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, vacio);
     EXPECT_EQ(plataforma.abiertos.size(), 1u);
     EXPECT_FALSE(ventana->Abrir1->isEnabled());
+}
+
+TEST_F(ListaTest, SinProgramaParaAbrirLoDice)
+{
+    crear();
+    agregar("/d/sub/uno.txt", 1);
+    seleccionar({0});
+    plataforma.sePuedeAbrir = false;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abrir;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"Abrir", [&] { ventana->Abrir1->trigger(); }, "No se pudo abrir \"/d/sub/uno.txt\"."},
+        {"doble clic", [&] { ventana->ListView1DblClick(); }, "No se pudo abrir \"/d/sub/uno.txt\"."},
+        {"carpeta contenedora", [&] { ventana->Abrircarpetacontenedora1->trigger(); }, "No se pudo abrir \"/d/sub/\"."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        plataforma.mensajes.clear();
+        caso.abrir();
+        ASSERT_EQ(plataforma.mensajes.size(), 1u);
+        EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::advertencia);
+        EXPECT_EQ(plataforma.mensajes[0].texto, QString::fromUtf8(caso.mensaje));
+    }
+    plataforma.sePuedeAbrir = true;
+    plataforma.mensajes.clear();
+    ventana->Abrir1->trigger();
+    EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
 TEST_F(ListaTest, AbrirYCarpetaContenedoraConBytesExactos)

@@ -49,11 +49,12 @@ public:
         return carpeta;
     }
 
-    void abrir(const QUrl& direccion) override
+    bool abrir(const QUrl& direccion) override
     {
         abiertos.push_back(direccion);
         if (alAbrir)
             alAbrir(direccion);
+        return sePuedeAbrir;
     }
 
     ConfiguracionRegional regional() override { return configuracion; }
@@ -71,6 +72,7 @@ public:
     std::vector<CarpetaPedida> carpetasPedidas;
     std::vector<QUrl> abiertos;
     std::function<void(const QUrl&)> alAbrir;
+    bool sePuedeAbrir = true; // false: the desktop has no opener
     std::function<void()> alCeder;
     int cesiones = 0;
     ConfiguracionRegional configuracion = regionalEspanolArgentina();

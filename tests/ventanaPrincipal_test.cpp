@@ -85,7 +85,15 @@ TEST_F(VentanaPrincipalTest, TextosYEstadoInicial)
     EXPECT_EQ(f.Label4->text(), "días.");
     EXPECT_EQ(f.Label5->text(), "(se creará aquí la misma estructura de carpetas que la carpeta de origen)");
     EXPECT_EQ(f.LabelProgresoCopia->text(), "LabelProgresoCopia");
+    // Covered by the list, so hidden from screen readers until a search or
+    // a copy hides the list.
+    EXPECT_FALSE(f.LabelProgresoCopia->isVisible());
+    EXPECT_FALSE(f.ProgressBar->isVisible());
+    f.ListView1->hide();
     EXPECT_TRUE(f.LabelProgresoCopia->isVisible());
+    EXPECT_TRUE(f.ProgressBar->isVisible());
+    f.ListView1->show();
+    EXPECT_FALSE(f.LabelProgresoCopia->isVisible());
     EXPECT_FALSE(f.LabelArchivoActual->isVisible());
     EXPECT_FALSE(f.ProgressBarArchivo->isVisible());
     EXPECT_EQ(f.ProgressBarArchivo->maximum(), 100);
@@ -120,7 +128,7 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
 {
     TForm1& f = crear();
     const std::pair<QWidget*, const char*> nombres[] = {
-        {f.btnCarpeta1, "Seleccionar carpeta..."}, {f.btnCarpeta2, "Seleccionar carpeta..."},
+        {f.btnCarpeta1, "Seleccionar carpeta de origen"}, {f.btnCarpeta2, "Seleccionar carpeta de destino"},
         {f.Edit1, "Carpeta de origen"},          {f.Edit2, "Carpeta de destino"},
         {f.SpinEdit1, "Días"},                   {f.DateTimePicker1, "Fecha"},
         {f.ListView1, "Archivos encontrados"},   {f.ProgressBar, "Progreso total"},

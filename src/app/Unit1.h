@@ -120,6 +120,8 @@ private:
     // Removes every row, and the status texts that told of them.
     void vaciarLista();
     int filasSeleccionadas() const;
+    // Opens a file or folder; says so when the desktop cannot.
+    void abrirRuta(const std::string& ruta);
     // The path of the one selected row.
     std::optional<std::string> rutaSeleccionada() const;
     bool buscando() const;

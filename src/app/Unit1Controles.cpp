@@ -79,12 +79,13 @@ QPushButton* botonConImagen(QWidget* padre, const char* texto, QStyle::StandardP
     return boton;
 }
 
-QToolButton* botonCarpeta(QWidget* padre)
+// Both folder buttons show the same tip; a screen reader tells them apart.
+QToolButton* botonCarpeta(QWidget* padre, const char* nombreAccesible)
 {
     auto* boton = new QToolButton(padre);
     boton->setIcon(padre->style()->standardIcon(QStyle::SP_DirOpenIcon));
     boton->setToolTip(QStringLiteral("Seleccionar carpeta..."));
-    boton->setAccessibleName(boton->toolTip());
+    boton->setAccessibleName(QString::fromUtf8(nombreAccesible));
     return boton;
 }
 
@@ -193,6 +194,10 @@ void TForm1::crearControles()
     paleta.setColor(QPalette::Inactive, QPalette::HighlightedText, paleta.color(QPalette::Active, QPalette::Text));
     ListView1->setPalette(paleta);
     anclaje_->colocar(ListView1, {8, 64, 768, 346}, todas);
+    // What the list covers is hidden while it covers it, so a screen reader
+    // does not read a placeholder text or an idle bar.
+    LabelProgresoCopia->hide();
+    ProgressBar->hide();
 
     panelEstado0 = new QLabel(this);
     panelEstado0->setFixedWidth(150);
@@ -238,9 +243,9 @@ void TForm1::crearControles()
     // "hace:" follows right after the selector, so it grows to the left.
     anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
 
-    btnCarpeta1 = botonCarpeta(central);
+    btnCarpeta1 = botonCarpeta(central, "Seleccionar carpeta de origen");
     anclaje_->colocar(btnCarpeta1, {416, 32, 23, 23});
-    btnCarpeta2 = botonCarpeta(central);
+    btnCarpeta2 = botonCarpeta(central, "Seleccionar carpeta de destino");
     anclaje_->colocar(btnCarpeta2, {416, 436, 23, 23}, anclaIzquierda | anclaAbajo);
 
     TimerProgreso = new QTimer(this);

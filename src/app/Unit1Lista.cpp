@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -95,13 +96,20 @@ void TForm1::ListView1DblClick()
 void TForm1::Abrir1Click()
 {
     if (const auto ruta = rutaSeleccionada())
-        plataforma_.abrir(urlDeRuta(*ruta));
+        abrirRuta(*ruta);
 }
 
 void TForm1::Abrircarpetacontenedora1Click()
 {
     if (const auto ruta = rutaSeleccionada())
-        plataforma_.abrir(urlDeRuta(carpetaContenedora(*ruta, estiloNativo)));
+        abrirRuta(carpetaContenedora(*ruta, estiloNativo));
+}
+
+void TForm1::abrirRuta(const std::string& ruta)
+{
+    if (!plataforma_.abrir(urlDeRuta(ruta)))
+        plataforma_.mensaje(this, TipoMensaje::advertencia,
+                            QStringLiteral("No se pudo abrir \"%1\".").arg(textoDeRuta(ruta)));
 }
 
 int TForm1::filasSeleccionadas() const
@@ -139,6 +147,11 @@ void TForm1::enfocarPrimeraFila()
 
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == ListView1 && (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
+        const bool cubiertos = evento->type() == QEvent::ShowToParent;
+        LabelProgresoCopia->setVisible(!cubiertos);
+        ProgressBar->setVisible(!cubiertos);
+    }
     // Enter or Space on the focused Buscar button is a search from the keyboard.
     if (objeto == btnBuscar && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();

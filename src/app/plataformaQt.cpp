@@ -68,9 +68,9 @@ std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std
     return QFile::encodeName(FolderDialog1->carpetaElegida()).toStdString();
 }
 
-void PlataformaQt::abrir(const QUrl& direccion)
+bool PlataformaQt::abrir(const QUrl& direccion)
 {
-    QDesktopServices::openUrl(direccion);
+    return QDesktopServices::openUrl(direccion);
 }
 
 ConfiguracionRegional PlataformaQt::regional()
