@@ -168,7 +168,8 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
         return resultado;
     };
     EXPECT_EQ(f.Archivo1->title(), "&Archivo");
-    EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-", "Salir"}));
+    EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-",
+                                              "Restablecer valores iniciales", "-", "Salir"}));
     EXPECT_EQ(textos(f.Ayuda1), (QStringList{"Ayuda rápida", "Acerca de Tarvelo", "Me gusta este programa! Donación",
                                              "Más programas del mismo autor..."}));
     EXPECT_EQ(f.Ayudarpida1->shortcut(), QKeySequence(Qt::Key_F1));
