@@ -1,5 +1,6 @@
 #include "ordenResultados.h"
 #include "regionales.h"
+#include "resumen.h"
 #include "textoFecha.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@ namespace {
 
 using Fila = std::array<std::string, 5>;
 
-// The rows' texts, and as their time stamps what the date texts read as.
+// The rows' paths, as their byte counts what the byte-count texts read as,
+// and as their time stamps what the date texts read as.
 LectorDeFilas lectorDe(const std::vector<Fila>& filas)
 {
-    return {[&filas](std::size_t fila, int col) { return std::string_view(filas[fila][col]); },
+    return {[&filas](std::size_t fila) { return std::string_view(filas[fila][0]); },
+            [&filas](std::size_t fila) { return leerBytes(filas[fila][4]); },
             [&filas](std::size_t fila, int col) { return leerFechaHora(filas[fila][col], regionalEspanolArgentina(), 2026); }};
 }
 
@@ -64,24 +67,37 @@ TEST(OrdenResultados, LasFechasSeOrdenanPorElSelloNoPorElTexto)
     const auto dia = [](int anio, int mes, int d) { return fechaHoraDeCampos({anio, mes, d}); };
     const std::vector<std::optional<FechaHora>> sellos = {dia(1970, 1, 1), dia(2026, 12, 1), dia(1975, 6, 1),
                                                           std::nullopt, dia(2070, 1, 1)};
-    const LectorDeFilas lector{[](std::size_t, int) { return std::string_view("1/1/70"); },
-                               [&](std::size_t fila, int) { return sellos[fila]; }};
+    LectorDeFilas lector;
+    lector.fecha = [&](std::size_t fila, int) { return sellos[fila]; };
     EXPECT_EQ(ordenPorColumna(sellos.size(), columnaModificado, lector), (std::vector<std::uint32_t>{4, 1, 2, 0, 3}));
 }
 
 TEST(OrdenResultados, ComparacionDeRutasPorBytes)
 {
-    const auto clave = [](const char* texto) { return claveDe(columnaArchivo, texto); };
-    // The same with most of the path shared: the text decides past the key.
-    const auto claveDesde = [](const char* texto) { return claveDe(columnaArchivo, texto, 3); };
-    EXPECT_LT(compararFilas(columnaArchivo, claveDesde("/d/abcdefghij1"), claveDesde("/d/ABCDEFGHIJ2")), 0);
-    EXPECT_EQ(compararFilas(columnaArchivo, claveDesde("/d/abcdefghijk"), claveDesde("/d/ABCDEFGHIJK")), 0);
-    EXPECT_LT(compararFilas(columnaArchivo, clave("C:\\ab"), clave("C:\\a\\b")), 0);
-    EXPECT_EQ(compararFilas(columnaArchivo, clave("/D/ABC"), clave("/d/abc")), 0);
-    EXPECT_LT(compararFilas(columnaArchivo, clave("/d/ab"), clave("/d/abc")), 0);
+    EXPECT_LT(compararRutas("C:\\ab", "C:\\a\\b"), 0);
+    EXPECT_EQ(compararRutas("/D/ABC", "/d/abc"), 0);
+    EXPECT_LT(compararRutas("/d/ab", "/d/abc"), 0);
     // Accented letters keep their code: "é" (0xC3 0xA9) sorts after "z".
-    EXPECT_GT(compararFilas(columnaArchivo, clave("/d/é"), clave("/d/z")), 0);
-    EXPECT_GT(compararFilas(columnaArchivo, clave("/d/\xff"), clave("/d/a")), 0);
+    EXPECT_GT(compararRutas("/d/é", "/d/z"), 0);
+    EXPECT_GT(compararRutas("/d/\xff", "/d/a"), 0);
+}
+
+TEST(OrdenResultados, RutasQueCompartenCasiTodoSeOrdenanPorLoQueSigue)
+{
+    // Past the shared start and the eight bytes the sort keys on, the text
+    // decides; paths equal but for the case of a-z keep their order.
+    const auto nombres = [](std::vector<std::string> rutas) {
+        std::vector<Fila> filas;
+        for (const std::string& ruta : rutas)
+            filas.push_back({ruta, "", "", "", ""});
+        return ordenar(filas, columnaArchivo);
+    };
+    EXPECT_EQ(nombres({"/d/ABCDEFGHIJ2", "/d/abcdefghij1", "/d/abcdefgh"}),
+              (std::vector<std::string>{"abcdefgh", "abcdefghij1", "ABCDEFGHIJ2"}));
+    EXPECT_EQ(nombres({"/d/abcdefghijk", "/d/ABCDEFGHIJK", "/d/abcdefghijk"}),
+              (std::vector<std::string>{"abcdefghijk", "ABCDEFGHIJK", "abcdefghijk"}));
+    EXPECT_EQ(nombres({"/d/x/abcdefghij_", "/d/x/ABCDEFGHIJa", "/d/x/abcdefghiJ"}),
+              (std::vector<std::string>{"abcdefghiJ", "ABCDEFGHIJa", "abcdefghij_"}));
 }
 
 TEST(OrdenResultados, FilasIgualesIlegiblesConservanSuOrden)

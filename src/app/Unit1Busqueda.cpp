@@ -49,6 +49,8 @@ void TForm1::btnBuscarClick()
     archivosRevisados = 0;
     ListView1->hide();
     vaciarLista();
+    // The rows show their sizes and dates as the scan writes them.
+    modelo->fijarRegional(regional_);
     olvidarNoLeidos();
     actualizarAcciones();
     TimerProgreso->start();

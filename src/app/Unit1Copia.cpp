@@ -42,8 +42,8 @@ void TForm1::btnCopiarClick()
     rutas.reserve(modelo->filas());
     tamanos.reserve(modelo->filas());
     for (std::size_t fila = 0; fila < modelo->filas(); ++fila) {
-        rutas.emplace_back(modelo->texto(fila, columnaArchivo));
-        tamanos.push_back(leerBytes(modelo->texto(fila, columnaBytes)).value_or(0));
+        rutas.emplace_back(modelo->ruta(fila));
+        tamanos.push_back(modelo->bytes(fila).value_or(0));
     }
 
     btnBuscar->setEnabled(false);

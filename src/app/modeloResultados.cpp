@@ -1,27 +1,30 @@
 #include "modeloResultados.h"
 
-#include "ordenResultados.h"
+#include "resumen.h"
+#include "tamano.h"
+#include "textoFecha.h"
 
-#include <cstring>
 #include <limits>
-#include <iterator>
 
 namespace {
 
-constexpr int columnas = 5;
 // The byte-count column is kept for the sort and the totals, not shown.
 constexpr int columnasVisibles = 4;
 
 const char* const titulos[columnasVisibles] = {"Archivo", "Tamaño", "Modificado", "Creado"};
 
-constexpr std::int64_t sinFecha = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t sinNumero = std::numeric_limits<std::int64_t>::min();
+
+template <typename T>
+std::optional<T> leido(std::int64_t numero)
+{
+    return numero == sinNumero ? std::nullopt : std::optional<T>(T{numero});
+}
 
 std::int64_t numeroDe(std::optional<FechaHora> fecha)
 {
-    return fecha ? fecha->milisegundos : sinFecha;
+    return fecha ? fecha->milisegundos : sinNumero;
 }
-
-constexpr std::size_t tamanoDeBloque = 1 << 20;
 
 // Above this many separate blocks of removed rows, one reset is cheaper than
 // telling the views about each block.
@@ -31,7 +34,7 @@ constexpr std::size_t bloquesMaximosDeQuita = 64;
 
 int ModeloResultados::rowCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : static_cast<int>(filas_.size());
+    return padre.isValid() ? 0 : static_cast<int>(publicadas_);
 }
 
 int ModeloResultados::columnCount(const QModelIndex& padre) const
@@ -50,8 +53,12 @@ QVariant ModeloResultados::data(const QModelIndex& indice, int rol) const
         return {};
     if (rol == Qt::ToolTipRole && indice.column() != columnaArchivo)
         return {};
-    const std::string_view celda = texto(static_cast<std::size_t>(indice.row()), indice.column());
-    return QString::fromUtf8(celda.data(), static_cast<qsizetype>(celda.size()));
+    const auto fila = static_cast<std::size_t>(indice.row());
+    if (indice.column() == columnaArchivo) {
+        const std::string_view camino = ruta(fila);
+        return QString::fromUtf8(camino.data(), static_cast<qsizetype>(camino.size()));
+    }
+    return QString::fromStdString(texto(fila, indice.column()));
 }
 
 QVariant ModeloResultados::headerData(int seccion, Qt::Orientation orientacion, int rol) const
@@ -70,86 +77,78 @@ Qt::ItemFlags ModeloResultados::flags(const QModelIndex& indice) const
     return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
-std::string_view ModeloResultados::texto(std::size_t fila, int columna) const
+void ModeloResultados::fijarRegional(const ConfiguracionRegional& regional)
 {
-    const FilaCompacta& compacta = filas_[fila];
-    const std::uint32_t inicio = columna == 0 ? 0 : compacta.fin[columna - 1];
-    return {compacta.textos + inicio, compacta.fin[columna] - inicio};
+    regional_ = regional;
+    if (publicadas_ > 0)
+        emit dataChanged(index(0, columnaTamano), index(static_cast<int>(publicadas_) - 1, columnaCreado));
+}
+
+std::string_view ModeloResultados::ruta(std::size_t fila) const
+{
+    return rutas_.texto(filas_[fila].ruta, filas_[fila].largoRuta);
+}
+
+std::optional<std::int64_t> ModeloResultados::bytes(std::size_t fila) const
+{
+    return leido<std::int64_t>(filas_[fila].bytes);
 }
 
 std::optional<FechaHora> ModeloResultados::fecha(std::size_t fila, int columna) const
 {
-    const std::int64_t numero = filas_[fila].fechas[columna == columnaCreado ? 1 : 0];
-    return numero == sinFecha ? std::nullopt : std::optional<FechaHora>(FechaHora{numero});
+    return leido<FechaHora>(filas_[fila].fechas[columna == columnaCreado ? 1 : 0]);
 }
 
-char* ModeloResultados::reservar(std::size_t bytes)
+std::string ModeloResultados::texto(std::size_t fila, int columna) const
 {
-    if (bytes > libreEnBloque_) {
-        const std::size_t tamano = std::max(bytes, tamanoDeBloque);
-        bloques_.push_back(std::make_unique_for_overwrite<char[]>(tamano));
-        libre_ = bloques_.back().get();
-        libreEnBloque_ = tamano;
+    switch (columna) {
+    case columnaArchivo:
+        return std::string(ruta(fila));
+    case columnaModificado:
+    case columnaCreado: {
+        const auto sello = fecha(fila, columna);
+        return sello ? textoFechaHora(*sello, regional_) : std::string();
     }
-    char* lugar = libre_;
-    libre_ += bytes;
-    libreEnBloque_ -= bytes;
-    return lugar;
-}
-
-ModeloResultados::FilaCompacta ModeloResultados::compactar(const FilaResultado& fila)
-{
-    const std::string* textos[columnas] = {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes};
-    FilaCompacta compacta{};
-    compacta.fechas[0] = numeroDe(fila.fechaModificado);
-    compacta.fechas[1] = numeroDe(fila.fechaCreado);
-    std::size_t total = 0;
-    for (int i = 0; i < columnas; ++i) {
-        total += textos[i]->size();
-        compacta.fin[i] = static_cast<std::uint32_t>(total);
+    default: {
+        const auto cuenta = bytes(fila);
+        if (!cuenta)
+            return {};
+        return columna == columnaTamano ? formatearTamano(*cuenta, regional_.separadorDecimal) : std::to_string(*cuenta);
     }
-    char* lugar = reservar(total);
-    compacta.textos = lugar;
-    for (const std::string* texto : textos) {
-        std::memcpy(lugar, texto->data(), texto->size());
-        lugar += texto->size();
     }
-    return compacta;
 }
 
 void ModeloResultados::agregar(FilaResultado&& fila)
 {
-    pendientes_.push_back(compactar(fila));
+    filas_.agregar({rutas_.guardar(fila.ruta), static_cast<std::uint32_t>(fila.ruta.size()),
+                    leerBytes(fila.bytes).value_or(sinNumero),
+                    {numeroDe(fila.fechaModificado), numeroDe(fila.fechaCreado)}});
 }
 
 void ModeloResultados::publicar()
 {
-    if (pendientes_.empty())
+    if (publicadas_ == filas_.size())
         return;
-    const int primera = static_cast<int>(filas_.size());
-    beginInsertRows({}, primera, primera + static_cast<int>(pendientes_.size()) - 1);
-    std::move(pendientes_.begin(), pendientes_.end(), std::back_inserter(filas_));
-    pendientes_.clear();
+    beginInsertRows({}, static_cast<int>(publicadas_), static_cast<int>(filas_.size()) - 1);
+    publicadas_ = filas_.size();
     endInsertRows();
 }
 
 void ModeloResultados::vaciar()
 {
-    pendientes_.clear();
     beginResetModel();
-    filas_.clear();
-    filas_.shrink_to_fit();
-    bloques_.clear();
-    libre_ = nullptr;
-    libreEnBloque_ = 0;
+    filas_.recortar(0);
+    publicadas_ = 0;
+    rutas_.vaciar();
     endResetModel();
 }
 
 void ModeloResultados::quitar(const std::vector<int>& filasOrdenadas)
 {
     // Blocks of consecutive rows, removed from the bottom up.
-    std::vector<std::pair<int, int>> bloques;
-    for (const int fila : filasOrdenadas) {
+    std::vector<std::pair<std::size_t, std::size_t>> bloques;
+    for (const int numero : filasOrdenadas) {
+        const auto fila = static_cast<std::size_t>(numero);
         if (!bloques.empty() && bloques.back().second + 1 == fila)
             bloques.back().second = fila;
         else
@@ -163,32 +162,35 @@ void ModeloResultados::quitar(const std::vector<int>& filasOrdenadas)
         std::size_t destino = 0;
         for (std::size_t origen = 0; origen < filas_.size(); ++origen)
             if (!quitada[origen])
-                filas_[destino++] = std::move(filas_[origen]);
-        filas_.resize(destino);
+                filas_[destino++] = filas_[origen];
+        filas_.recortar(destino);
+        publicadas_ -= filasOrdenadas.size();
         endResetModel();
         return;
     }
     for (auto bloque = bloques.rbegin(); bloque != bloques.rend(); ++bloque) {
-        beginRemoveRows({}, bloque->first, bloque->second);
-        filas_.erase(filas_.begin() + bloque->first, filas_.begin() + bloque->second + 1);
+        beginRemoveRows({}, static_cast<int>(bloque->first), static_cast<int>(bloque->second));
+        filas_.quitar(bloque->first, bloque->second + 1);
+        publicadas_ -= bloque->second + 1 - bloque->first;
         endRemoveRows();
     }
 }
 
 void ModeloResultados::ordenar(int columna)
 {
+    // Rows kept aside and not yet shown stay after the sorted ones.
     const std::vector<std::uint32_t> orden =
-        ordenPorColumna(filas_.size(), columna,
-                        {[this](std::size_t fila, int col) { return texto(fila, col); },
+        ordenPorColumna(publicadas_, columna,
+                        {[this](std::size_t fila) { return ruta(fila); }, [this](std::size_t fila) { return bytes(fila); },
                          [this](std::size_t fila, int col) { return fecha(fila, col); }});
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Rows move into their new places cycle by cycle, without a second list.
-    std::vector<int> nuevaPosicion(filas_.size());
+    std::vector<int> nuevaPosicion(orden.size());
     for (std::size_t i = 0; i < orden.size(); ++i)
         nuevaPosicion[orden[i]] = static_cast<int>(i);
-    std::vector<bool> colocada(filas_.size());
-    for (std::size_t inicio = 0; inicio < filas_.size(); ++inicio) {
+    std::vector<bool> colocada(orden.size());
+    for (std::size_t inicio = 0; inicio < orden.size(); ++inicio) {
         if (colocada[inicio])
             continue;
         const FilaCompacta primera = filas_[inicio];

@@ -1,15 +1,21 @@
 #pragma once
 // The rows of the result list, held compactly so that a million rows stay
-// small: each row's five texts lie one after the other in large shared
-// blocks, with its two time stamps as numbers, behind a Qt table model.
+// small, behind a Qt table model. A row keeps its path (in large shared
+// blocks of text), its byte count and its two time stamps; the size and date
+// texts are made from these numbers when shown, with the regional settings
+// given to the model (those the search that found the rows used).
 // Views see four columns: the byte count stays inside, never shown.
-// Removed rows free their room when the list is emptied.
+// Removed rows free the room of their paths when the list is emptied.
 #include "busqueda.h"
+#include "configuracionRegional.h"
+#include "filasEnTrozos.h"
+#include "ordenResultados.h"
+#include "textosEnBloques.h"
 
 #include <QAbstractTableModel>
 
-#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +29,22 @@ public:
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
-    std::size_t filas() const { return filas_.size(); }
-    std::string_view texto(std::size_t fila, int columna) const;
+    // The settings the size and date texts are made with.
+    void fijarRegional(const ConfiguracionRegional& regional);
+
+    std::size_t filas() const { return publicadas_; }
+    std::string_view ruta(std::size_t fila) const;
+    // Nothing for a row whose byte-count text was not a number.
+    std::optional<std::int64_t> bytes(std::size_t fila) const;
     // The time stamp of a date column, as the scan gave it.
     std::optional<FechaHora> fecha(std::size_t fila, int columna) const;
+    // The text of any of the five columns, as the list shows it (empty
+    // where the row has no such number).
+    std::string texto(std::size_t fila, int columna) const;
 
     // Rows are added in batches: agregar keeps the row aside, publicar shows
-    // all the kept rows at once.
+    // all the kept rows at once. The row's path, byte count and stamps are
+    // kept; its size and date texts are made again when shown.
     void agregar(FilaResultado&& fila);
     void publicar();
     // Removes every row, kept ones too.
@@ -41,17 +56,15 @@ public:
 
 private:
     struct FilaCompacta {
-        const char* textos;   // the five texts, one after the other
-        std::uint32_t fin[5]; // end of each text
-        std::int64_t fechas[2]; // milliseconds of the local stamps, or sinFecha
+        std::uint32_t ruta;     // the path's number among the texts
+        std::uint32_t largoRuta;
+        std::int64_t bytes;     // or sinNumero
+        std::int64_t fechas[2]; // milliseconds of the local stamps, or sinNumero
     };
 
-    FilaCompacta compactar(const FilaResultado& fila);
-    char* reservar(std::size_t bytes);
-
-    std::vector<FilaCompacta> filas_;
-    std::vector<FilaCompacta> pendientes_;
-    std::vector<std::unique_ptr<char[]>> bloques_;
-    char* libre_ = nullptr; // the free end of the last block
-    std::size_t libreEnBloque_ = 0;
+    // Rows from publicadas_ on are kept aside, not yet shown.
+    FilasEnTrozos<FilaCompacta> filas_;
+    std::size_t publicadas_ = 0;
+    TextosEnBloques rutas_;
+    ConfiguracionRegional regional_;
 };
