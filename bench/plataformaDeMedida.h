@@ -10,7 +10,7 @@ class PlataformaDeMedida final : public ServiciosPlataforma {
 public:
     Respuesta mensaje(QWidget*, TipoMensaje, const QString&, const QString&) override { return Respuesta::si; }
     std::optional<std::string> elegirCarpeta(QWidget*, const std::string&, bool) override { return std::nullopt; }
-    void abrir(const QUrl&) override {}
+    bool abrir(const QUrl&) override { return true; }
     ConfiguracionRegional regional() override { return regionalEspanolArgentina(); }
     void ceder() override { QCoreApplication::processEvents(); }
 };

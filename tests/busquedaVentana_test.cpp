@@ -6,8 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDate>
+#include "selectorFecha.h"
+
 #include <QDateEdit>
 #include <QLabel>
 #include <QProgressBar>
@@ -15,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,11 +82,31 @@ TEST_F(BusquedaVentanaTest, NuevoOrigenVaciaLaListaAunqueSeaElMismo)
     agregar("/d/a", 1);
     ventana->actualizarAcciones();
     EXPECT_TRUE(ventana->btnCopiar->isEnabled());
+    ventana->actualizarTamanoTotal();
     plataforma.carpetas = {carpeta};
     ventana->btnCarpeta1Click();
     EXPECT_EQ(ventana->modelo->filas(), 0u);
     EXPECT_TRUE(ventana->ListView1->isVisible());
     EXPECT_FALSE(ventana->btnCopiar->isEnabled());
+    // The old count and total go with the rows.
+    EXPECT_TRUE(ventana->panelEstado0->text().isEmpty());
+    EXPECT_TRUE(ventana->panelEstado1->text().isEmpty());
+}
+
+TEST_F(BusquedaVentanaTest, UnaNuevaBusquedaNoMuestraElTotalAnterior)
+{
+    arbolConFechas();
+    crear(tmp / "origen");
+    ventana->btnBuscar->click();
+    ASSERT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
+    QStringList totalesDuranteLaBusqueda;
+    ventana->intervaloCeder = {};
+    plataforma.alCeder = [&] { totalesDuranteLaBusqueda << ventana->panelEstado1->text(); };
+    ventana->btnBuscar->click();
+    ASSERT_FALSE(totalesDuranteLaBusqueda.isEmpty());
+    for (const QString& total : totalesDuranteLaBusqueda)
+        EXPECT_TRUE(total.isEmpty()) << total.toStdString();
+    EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
 }
 
 TEST_F(BusquedaVentanaTest, DestinoHabilitaCopiarSoloConFilas)
@@ -150,6 +176,85 @@ TEST_F(BusquedaVentanaTest, DiasPorFlechasYSuprimirPeroNoEscribiendo)
     EXPECT_EQ(caja->text(), "");
     EXPECT_EQ(caja->dias(), 1); // an empty text counts as 1
     EXPECT_EQ(ventana->DateTimePicker1->date(), QDate::currentDate().addDays(-1));
+}
+
+// The box never changes its text behind the handler's back: whatever it
+// ends up showing, the picker shows that many days back and the search
+// takes that number.
+TEST_F(BusquedaVentanaTest, LaCajaDeDiasNuncaSeReparaSinAvisar)
+{
+    const auto salir = [](CajaDias* caja) {
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(caja, &salida);
+    };
+    const auto vaciar = [](CajaDias* caja) {
+        QTest::keyClick(caja, Qt::Key_Home);
+        QTest::keyClick(caja, Qt::Key_Delete);
+    };
+    struct Caso {
+        const char* nombre;
+        int inicial;
+        std::function<void(CajaDias*)> pasos;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"vacía y salir", 7, [&](CajaDias* c) { vaciar(c); salir(c); }, "1"},
+        {"vacía y flecha arriba", 7, [&](CajaDias* c) { vaciar(c); QTest::keyClick(c, Qt::Key_Up); }, "2"},
+        {"vacía y Enter", 7, [&](CajaDias* c) { vaciar(c); QTest::keyClick(c, Qt::Key_Return); }, "1"},
+        {"cero y salir", 60, [&](CajaDias* c) { vaciar(c); salir(c); }, "60"},
+        {"cero y Enter", 60, [&](CajaDias* c) { vaciar(c); QTest::keyClick(c, Qt::Key_Enter); }, "60"},
+        {"Mayús+Supr no corta", 12,
+         [](CajaDias* c) {
+             c->selectAll();
+             QTest::keyClick(c, Qt::Key_Delete, Qt::ShiftModifier);
+         },
+         "12"},
+        {"Mayús+Insert no pega", 12,
+         [](CajaDias* c) {
+             QApplication::clipboard()->setText("345");
+             QTest::keyClick(c, Qt::Key_Insert, Qt::ShiftModifier);
+         },
+         "12"},
+    };
+    // Enter runs Buscar, which asks for the missing source: cancelled.
+    plataforma.carpetas = {std::nullopt, std::nullopt};
+    crear();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CajaDias* caja = ventana->SpinEdit1;
+        caja->setValue(caso.inicial);
+        caja->setFocus();
+        caso.pasos(caja);
+        EXPECT_EQ(caja->text(), caso.texto);
+        EXPECT_EQ(caja->dias(), caso.texto.toInt());
+        EXPECT_EQ(ventana->DateTimePicker1->date(), QDate::currentDate().addDays(-caso.texto.toInt()));
+    }
+}
+
+TEST_F(BusquedaVentanaTest, ElBotonDelMedioNoPegaEnLaCajaDeDias)
+{
+    crear();
+    QLineEdit* texto = ventana->SpinEdit1->findChild<QLineEdit*>();
+    ASSERT_NE(texto, nullptr);
+    QApplication::clipboard()->setText("345", QClipboard::Selection);
+    QApplication::clipboard()->setText("345");
+    QTest::mouseClick(texto, Qt::MiddleButton);
+    EXPECT_EQ(ventana->SpinEdit1->text(), "7");
+}
+
+TEST_F(BusquedaVentanaTest, EnterEnLaCajaDeDiasBuscaConElNumeroQueMuestra)
+{
+    arbolConFechas();
+    crear(tmp / "origen");
+    CajaDias* caja = ventana->SpinEdit1;
+    caja->setValue(30);
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_Home);
+    QTest::keyClick(caja, Qt::Key_Delete); // "0": not a valid count
+    QTest::keyClick(caja, Qt::Key_Return);
+    EXPECT_EQ(caja->text(), "30");
+    EXPECT_EQ(ventana->DateTimePicker1->date(), QDate::currentDate().addDays(-30));
+    EXPECT_EQ(rutasOrdenadas(), (std::vector<std::string>{tmp / "origen/nuevo.txt", tmp / "origen/sub/tambien.txt"}));
 }
 
 TEST_F(BusquedaVentanaTest, BusquedaDeUnArbolDePrincipioAFin)

@@ -1,5 +1,6 @@
 // The result list in the window: sorting, command states, removal, opening
 // and the status texts.
+#include "ordenResultados.h"
 #include "ventanaDePrueba.h"
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +41,23 @@ TEST_F(ListaTest, ClicEnEncabezadoOrdenaPorEsaColumna)
     clic(2); // no toggling: the same order again
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a.txt", "/d/A.txt", "/d/b.txt", "/d/c.txt"}));
     EXPECT_EQ(ventana->columnaOrden, 2);
+}
+
+TEST_F(ListaTest, LasFechasConAnioDeDosCifrasSeOrdenanPorSuSello)
+{
+    crear();
+    const auto fila = [&](const char* ruta, int anio) {
+        const auto sello = fechaHoraDeCampos({anio, 1, 1});
+        ventana->modelo->agregar({ruta, "1 bytes", "1/1/70 00:00:00", "1/1/70 00:00:00", "1", sello, sello});
+    };
+    fila("/d/1970", 1970);
+    fila("/d/2026", 2026);
+    fila("/d/1975", 1975);
+    ventana->modelo->publicar();
+    for (int columna : {columnaModificado, columnaCreado}) {
+        ventana->ListView1ColumnClick(columna);
+        EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/2026", "/d/1975", "/d/1970"})) << columna;
+    }
 }
 
 TEST_F(ListaTest, LaSeleccionSigueASusFilasAlOrdenar)
@@ -116,7 +136,11 @@ TEST_F(ListaTest, QuitarFilasNoContiguasConservaElOrdenYLosTotales)
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/1", "/d/3", "/d/5"}));
     EXPECT_EQ(ventana->panelEstado0->text(), "3 archivos");
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 12 KB");
-    EXPECT_FALSE(ventana->Quitarseleccionadosdelalista1->isEnabled());
+    // The row now where the first removed one was is current and selected.
+    EXPECT_EQ(ventana->ListView1->currentIndex().row(), 0);
+    EXPECT_EQ(ventana->ListView1->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(ventana->ListView1->selectionModel()->isRowSelected(0, {}));
+    EXPECT_TRUE(ventana->Quitarseleccionadosdelalista1->isEnabled());
 
     seleccionar({0, 1, 2});
     ventana->Quitarseleccionadosdelalista1->trigger();
@@ -165,9 +189,15 @@ TEST_F(ListaTest, TeclaSuprimirQuitaLaSeleccion)
     seleccionar({1});
     QTest::keyClick(ventana->ListView1, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a", "/d/c"}));
+    // The next row is current and selected: Delete again removes it, then
+    // the last one left moves up into the place.
+    QTest::keyClick(ventana->ListView1, Qt::Key_Delete);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a"}));
+    EXPECT_EQ(ventana->ListView1->currentIndex().row(), 0);
+    EXPECT_TRUE(ventana->ListView1->selectionModel()->isRowSelected(0, {}));
     ventana->ListView1->clearSelection();
     QTest::keyClick(ventana->ListView1, Qt::Key_Delete);
-    EXPECT_EQ(ventana->modelo->filas(), 2u);
+    EXPECT_EQ(ventana->modelo->filas(), 1u);
 }
 
 TEST_F(ListaTest, DobleClicAbreElArchivoDeEsaFila)
@@ -189,6 +219,36 @@ TEST_F(ListaTest, DobleClicAbreElArchivoDeEsaFila)
     QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, vacio);
     EXPECT_EQ(plataforma.abiertos.size(), 1u);
     EXPECT_FALSE(ventana->Abrir1->isEnabled());
+}
+
+TEST_F(ListaTest, SinProgramaParaAbrirLoDice)
+{
+    crear();
+    agregar("/d/sub/uno.txt", 1);
+    seleccionar({0});
+    plataforma.sePuedeAbrir = false;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> abrir;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"Abrir", [&] { ventana->Abrir1->trigger(); }, "No se pudo abrir \"/d/sub/uno.txt\"."},
+        {"doble clic", [&] { ventana->ListView1DblClick(); }, "No se pudo abrir \"/d/sub/uno.txt\"."},
+        {"carpeta contenedora", [&] { ventana->Abrircarpetacontenedora1->trigger(); }, "No se pudo abrir \"/d/sub/\"."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        plataforma.mensajes.clear();
+        caso.abrir();
+        ASSERT_EQ(plataforma.mensajes.size(), 1u);
+        EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::advertencia);
+        EXPECT_EQ(plataforma.mensajes[0].texto, QString::fromUtf8(caso.mensaje));
+    }
+    plataforma.sePuedeAbrir = true;
+    plataforma.mensajes.clear();
+    ventana->Abrir1->trigger();
+    EXPECT_TRUE(plataforma.mensajes.empty());
 }
 
 TEST_F(ListaTest, AbrirYCarpetaContenedoraConBytesExactos)

@@ -1,5 +1,6 @@
 #include "ordenResultados.h"
 #include "regionales.h"
+#include "textoFecha.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,17 @@ namespace {
 
 using Fila = std::array<std::string, 5>;
 
+// The rows' texts, and as their time stamps what the date texts read as.
+LectorDeFilas lectorDe(const std::vector<Fila>& filas)
+{
+    return {[&filas](std::size_t fila, int col) { return std::string_view(filas[fila][col]); },
+            [&filas](std::size_t fila, int col) { return leerFechaHora(filas[fila][col], regionalEspanolArgentina(), 2026); }};
+}
+
 // Sorts the rows by a column and gives their names (the first text's last part).
 std::vector<std::string> ordenar(const std::vector<Fila>& filas, int columna)
 {
-    const auto orden = ordenPorColumna(
-        filas.size(), columna, [&](std::size_t fila, int col) { return std::string_view(filas[fila][col]); },
-        regionalEspanolArgentina(), 2026);
+    const auto orden = ordenPorColumna(filas.size(), columna, lectorDe(filas));
     std::vector<std::string> nombres;
     for (std::uint32_t fila : orden)
         nombres.push_back(filas[fila][0].substr(filas[fila][0].rfind('/') + 1));
@@ -52,13 +58,22 @@ TEST(OrdenResultados, PorFechaElDiaMasRecientePrimeroMismoDiaIgual)
               (std::vector<std::string>{"0.txt", "C.txt", "b.txt", "_x", "a.txt", "ilegible"}));
 }
 
+TEST(OrdenResultados, LasFechasSeOrdenanPorElSelloNoPorElTexto)
+{
+    // "1/1/70" names 1970 here, though a two-digit year would read as 2070.
+    const auto dia = [](int anio, int mes, int d) { return fechaHoraDeCampos({anio, mes, d}); };
+    const std::vector<std::optional<FechaHora>> sellos = {dia(1970, 1, 1), dia(2026, 12, 1), dia(1975, 6, 1),
+                                                          std::nullopt, dia(2070, 1, 1)};
+    const LectorDeFilas lector{[](std::size_t, int) { return std::string_view("1/1/70"); },
+                               [&](std::size_t fila, int) { return sellos[fila]; }};
+    EXPECT_EQ(ordenPorColumna(sellos.size(), columnaModificado, lector), (std::vector<std::uint32_t>{4, 1, 2, 0, 3}));
+}
+
 TEST(OrdenResultados, ComparacionDeRutasPorBytes)
 {
-    const auto clave = [](const char* texto) { return claveDe(columnaArchivo, texto, regionalEspanolArgentina(), 2026); };
+    const auto clave = [](const char* texto) { return claveDe(columnaArchivo, texto); };
     // The same with most of the path shared: the text decides past the key.
-    const auto claveDesde = [](const char* texto) {
-        return claveDe(columnaArchivo, texto, regionalEspanolArgentina(), 2026, 3);
-    };
+    const auto claveDesde = [](const char* texto) { return claveDe(columnaArchivo, texto, 3); };
     EXPECT_LT(compararFilas(columnaArchivo, claveDesde("/d/abcdefghij1"), claveDesde("/d/ABCDEFGHIJ2")), 0);
     EXPECT_EQ(compararFilas(columnaArchivo, claveDesde("/d/abcdefghijk"), claveDesde("/d/ABCDEFGHIJK")), 0);
     EXPECT_LT(compararFilas(columnaArchivo, clave("C:\\ab"), clave("C:\\a\\b")), 0);
@@ -72,9 +87,7 @@ TEST(OrdenResultados, ComparacionDeRutasPorBytes)
 TEST(OrdenResultados, FilasIgualesIlegiblesConservanSuOrden)
 {
     std::vector<Fila> muchas(1000, Fila{"/d/x", "1 bytes", "texto", "texto", "1"});
-    const auto orden = ordenPorColumna(
-        muchas.size(), columnaModificado, [&](std::size_t fila, int col) { return std::string_view(muchas[fila][col]); },
-        regionalEspanolArgentina(), 2026);
+    const auto orden = ordenPorColumna(muchas.size(), columnaModificado, lectorDe(muchas));
     for (std::size_t i = 0; i < orden.size(); ++i)
         ASSERT_EQ(orden[i], i);
 }

@@ -26,6 +26,8 @@ public:
     Respuesta mensaje(QWidget*, TipoMensaje tipo, const QString& texto, const QString& titulo) override
     {
         mensajes.push_back({tipo, texto, titulo});
+        if (alMostrar)
+            alMostrar(mensajes.back());
         if (tipo != TipoMensaje::pregunta && tipo != TipoMensaje::preguntaReemplazo)
             return Respuesta::aceptar;
         if (respuestas.empty()) {
@@ -49,11 +51,12 @@ public:
         return carpeta;
     }
 
-    void abrir(const QUrl& direccion) override
+    bool abrir(const QUrl& direccion) override
     {
         abiertos.push_back(direccion);
         if (alAbrir)
             alAbrir(direccion);
+        return sePuedeAbrir;
     }
 
     ConfiguracionRegional regional() override { return configuracion; }
@@ -71,6 +74,8 @@ public:
     std::vector<CarpetaPedida> carpetasPedidas;
     std::vector<QUrl> abiertos;
     std::function<void(const QUrl&)> alAbrir;
+    std::function<void(const MensajeMostrado&)> alMostrar;
+    bool sePuedeAbrir = true; // false: the desktop has no opener
     std::function<void()> alCeder;
     int cesiones = 0;
     ConfiguracionRegional configuracion = regionalEspanolArgentina();

@@ -40,13 +40,70 @@ TEST(RegionalQt, SeparadoresYMarcaDeOtrasRegiones)
     EXPECT_EQ(c.patronFechaCorta, "d MMM yyyy");
 }
 
+// What each region's time picture gives: the separator stands only where the
+// picture has punctuation between hours and minutes, and the AM/PM mark
+// ("a", "A") or the day period ("B") makes a 12-hour clock.
+struct CasoHora {
+    const char* region;
+    const char* separador;
+    bool reloj24;
+    bool marcaAntes;
+    bool horaConCero;
+    const char* textoAM;
+    const char* textoPM;
+    const char* texto; // 2026-12-16 09:05:07
+};
+
+void PrintTo(const CasoHora& caso, std::ostream* salida)
+{
+    *salida << caso.region;
+}
+
+class HoraDeLaRegion : public testing::TestWithParam<CasoHora> {};
+
+TEST_P(HoraDeLaRegion, SeparadorRelojYMarcas)
+{
+    const CasoHora& caso = GetParam();
+    const ConfiguracionRegional r = configuracionRegionalDe(QLocale(QString::fromLatin1(caso.region)));
+    EXPECT_EQ(r.separadorHora, caso.separador);
+    EXPECT_EQ(r.reloj24, caso.reloj24);
+    EXPECT_EQ(r.marcaAntesDeLaHora, caso.marcaAntes);
+    EXPECT_EQ(r.horaConCero, caso.horaConCero);
+    EXPECT_EQ(r.textoAM, caso.textoAM);
+    EXPECT_EQ(r.textoPM, caso.textoPM);
+    const FechaHora fecha = *fechaHoraDeCampos({2026, 12, 16, 9, 5, 7, 0});
+    EXPECT_EQ(textoFechaHora(fecha, r), caso.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regiones, HoraDeLaRegion,
+    testing::Values(
+        // Words between the fields ("HH 'h' mm", "H時mm分", "AP h시 m분", ...).
+        CasoHora{"fr_CA", ":", true, false, true, "a.m.", "p.m.", "2026-12-16 09:05:07"},
+        CasoHora{"ja_JP", ":", true, false, false, "午前", "午後", "2026/12/16 9:05:07"},
+        CasoHora{"ko_KR", ":", false, true, false, "오전", "오후", "26. 12. 16. 오전 9:05:07"},
+        CasoHora{"th_TH", ":", true, false, false, "ก่อนเที่ยง", "หลังเที่ยง", "16/12/26 9:05:07"},
+        CasoHora{"lo_LA", ":", true, false, false, "ກ່ອນທ່ຽງ", "ຫຼັງທ່ຽງ", "16/12/2026 9:05:07"},
+        // "Bh:mm:ss": the day period before the hour.
+        CasoHora{"zh_TW", ":", false, true, false, "上午", "下午", "2026/12/16 上午 9:05:07"},
+        // "H-'a' 'horo' 'kaj' m:ss": the quoted "a" is a word, not the mark.
+        CasoHora{"eo", ":", true, false, false, "atm", "ptm", "26-12-16 9:05:07"},
+        CasoHora{"fi_FI", ".", true, false, false, "ap.", "ip.", "16.12.2026 9.05.07"},
+        CasoHora{"es_AR", ":", true, false, true, "a.\u00A0m.", "p.\u00A0m.", "16/12/26 09:05:07"},
+        CasoHora{"es_ES", ":", true, false, false, "a.\u00A0m.", "p.\u00A0m.", "16/12/26 9:05:07"},
+        CasoHora{"es_MX", ":", true, false, true, "a.\u00A0m.", "p.\u00A0m.", "16/12/26 09:05:07"},
+        CasoHora{"es_CO", ":", false, false, false, "a.\u00A0m.", "p.\u00A0m.", "16/12/26 9:05:07 a.\u00A0m."},
+        CasoHora{"es_US", ":", false, false, false, "a.\u00A0m.", "p.\u00A0m.", "16/12/2026 9:05:07 a.\u00A0m."}),
+    [](const testing::TestParamInfo<CasoHora>& info) { return std::string(info.param.region); });
+
 // Every text written with a locale's settings reads back with them.
 TEST(RegionalQt, LosTextosSeLeenEnTodasLasRegiones)
 {
     const CamposFecha fechas[] = {
         {2026, 12, 16, 14, 3, 7, 0}, {2026, 1, 2, 0, 0, 0, 0}, {1999, 9, 30, 0, 30, 5, 0}, {2040, 5, 31, 12, 0, 1, 0},
     };
-    const char* nombres[] = {"es_AR", "en_US", "C", "de_DE", "ja_JP", "zh_CN", "ar_EG", "fr_FR", "ko_KR", "ru_RU"};
+    const char* nombres[] = {"es_AR", "en_US", "C", "de_DE", "ja_JP", "zh_CN", "ar_EG", "fr_FR", "ko_KR",
+                             "ru_RU", "fr_CA", "th_TH", "lo_LA", "zh_TW", "es_US", "fi_FI", "eo"};
     for (const char* nombre : nombres) {
         const ConfiguracionRegional r = configuracionRegionalDe(QLocale(nombre));
         for (const CamposFecha& campos : fechas) {

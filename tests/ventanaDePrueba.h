@@ -6,6 +6,7 @@
 #include "modeloResultados.h"
 #include "plataformaFalsa.h"
 #include "tamano.h"
+#include "textoFecha.h"
 
 #include <QTreeView>
 #include <QItemSelectionModel>
@@ -24,11 +25,13 @@ protected:
         return *ventana;
     }
 
+    // A row whose time stamps are what its date texts read as.
     void agregar(const std::string& ruta, std::int64_t bytes, const std::string& modificado = "16/12/26 10:00:00",
                  const std::string& creado = "16/12/26 10:00:00")
     {
-        ventana->modelo->agregar(
-            {ruta, formatearTamano(bytes, ","), modificado, creado, bytes < 0 ? "" : std::to_string(bytes)});
+        const auto leida = [](const std::string& texto) { return leerFechaHora(texto, regionalEspanolArgentina(), 2026); };
+        ventana->modelo->agregar({ruta, formatearTamano(bytes, ","), modificado, creado,
+                                  bytes < 0 ? "" : std::to_string(bytes), leida(modificado), leida(creado)});
         ventana->modelo->publicar();
     }
 

@@ -7,7 +7,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include "ordenResultados.h"
+#include "selectorFecha.h"
+
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,7 +87,15 @@ TEST_F(VentanaPrincipalTest, TextosYEstadoInicial)
     EXPECT_EQ(f.Label4->text(), "días.");
     EXPECT_EQ(f.Label5->text(), "(se creará aquí la misma estructura de carpetas que la carpeta de origen)");
     EXPECT_EQ(f.LabelProgresoCopia->text(), "LabelProgresoCopia");
+    // Covered by the list, so hidden from screen readers until a search or
+    // a copy hides the list.
+    EXPECT_FALSE(f.LabelProgresoCopia->isVisible());
+    EXPECT_FALSE(f.ProgressBar->isVisible());
+    f.ListView1->hide();
     EXPECT_TRUE(f.LabelProgresoCopia->isVisible());
+    EXPECT_TRUE(f.ProgressBar->isVisible());
+    f.ListView1->show();
+    EXPECT_FALSE(f.LabelProgresoCopia->isVisible());
     EXPECT_FALSE(f.LabelArchivoActual->isVisible());
     EXPECT_FALSE(f.ProgressBarArchivo->isVisible());
     EXPECT_EQ(f.ProgressBarArchivo->maximum(), 100);
@@ -117,7 +130,7 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
 {
     TForm1& f = crear();
     const std::pair<QWidget*, const char*> nombres[] = {
-        {f.btnCarpeta1, "Seleccionar carpeta..."}, {f.btnCarpeta2, "Seleccionar carpeta..."},
+        {f.btnCarpeta1, "Seleccionar carpeta de origen"}, {f.btnCarpeta2, "Seleccionar carpeta de destino"},
         {f.Edit1, "Carpeta de origen"},          {f.Edit2, "Carpeta de destino"},
         {f.SpinEdit1, "Días"},                   {f.DateTimePicker1, "Fecha"},
         {f.ListView1, "Archivos encontrados"},   {f.ProgressBar, "Progreso total"},
@@ -133,6 +146,16 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
         if (std::find(esperado.begin(), esperado.end(), control) != esperado.end())
             orden.push_back(control);
     EXPECT_EQ(orden, esperado);
+}
+
+TEST_F(VentanaPrincipalTest, CentradaEnLaPantallaAlEmpezar)
+{
+    TForm1& f = crear();
+    const QPoint centro = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Placed before the window system adds its frame: centred within it.
+    const QSize marco = f.frameGeometry().size() - f.geometry().size();
+    EXPECT_LE(std::abs(f.geometry().center().x() - centro.x()), marco.width() / 2 + 1);
+    EXPECT_LE(std::abs(f.geometry().center().y() - centro.y()), marco.height() / 2 + 1);
 }
 
 TEST_F(VentanaPrincipalTest, MenusYColumnas)
@@ -154,13 +177,23 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
     for (QAction* accion : f.PopupMenu1->actions())
         EXPECT_FALSE(accion->isEnabled());
 
-    const QStringList titulos{"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
+    // The byte count is kept by each row but is no column a view (or a
+    // screen reader) is given.
+    const QStringList titulos{"Archivo", "Tamaño", "Modificado", "Creado"};
     const int anchos[] = {360, 100, 140, 140};
-    for (int columna = 0; columna < 5; ++columna)
+    ASSERT_EQ(f.modelo->columnCount(), 4);
+    for (int columna = 0; columna < 4; ++columna) {
         EXPECT_EQ(f.modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString(), titulos[columna]);
-    for (int columna = 0; columna < 4; ++columna)
         EXPECT_EQ(f.ListView1->columnWidth(columna), anchos[columna]);
-    EXPECT_TRUE(f.ListView1->isColumnHidden(4));
+    }
+    // Sizes are right-aligned, in the header and the cells.
+    const auto derecha = [](const QVariant& alineacion) {
+        return (alineacion.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask) == Qt::AlignRight;
+    };
+    agregar("/d/a", 1536);
+    EXPECT_TRUE(derecha(f.modelo->headerData(columnaTamano, Qt::Horizontal, Qt::TextAlignmentRole)));
+    EXPECT_TRUE(derecha(f.modelo->index(0, columnaTamano).data(Qt::TextAlignmentRole)));
+    EXPECT_FALSE(derecha(f.modelo->index(0, columnaArchivo).data(Qt::TextAlignmentRole)));
     EXPECT_EQ(f.ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(f.ListView1->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

@@ -1,8 +1,10 @@
 // The help and About windows, the web links and the hidden picture.
 #include "FormAyuda.h"
 #include "FormCreditos.h"
+#include "enlace.h"
 #include "ventanaDePrueba.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -32,7 +37,7 @@ const QStringList lineasDeAyuda = {
     "** CONSEJOS **",
     "",
     "Puede iniciar el programa haciendo clic con el botón derecho sobre cualquier ",
-    "carpeta en el Explorador de Windows y seleccionando Enviar a > Tarvelo",
+    "carpeta en el gestor de archivos y seleccionando Abrir con > Tarvelo",
 };
 
 const QStringList lineasAcercaDe = {
@@ -159,8 +164,16 @@ TEST_F(SecundariasTest, AyudaModalConF1CentradaYConSusCambios)
     });
     f.Ayudarpida1->trigger();
     EXPECT_LE((primeraVez - f.geometry().center()).manhattanLength(), 4);
-    ayuda.move(ayuda.pos() + QPoint(30, 20));
+    // Moved by the user through the window system, not by the program.
+    QPoint centrada;
+    QTimer::singleShot(0, &ayuda, [&] {
+        centrada = ayuda.pos();
+        ayuda.windowHandle()->setFramePosition(ayuda.windowHandle()->framePosition() + QPoint(30, 20));
+        ayuda.close();
+    });
+    f.Ayudarpida1->trigger();
     const QPoint movida = ayuda.pos();
+    ASSERT_NE(movida, centrada);
     QTimer::singleShot(0, &ayuda, [&] {
         EXPECT_EQ(ayuda.pos(), movida);
         EXPECT_EQ(ayuda.Memo1->toPlainText(), "cambiado");
@@ -189,6 +202,45 @@ TEST_F(SecundariasTest, CuatroEnlaces)
     EXPECT_EQ(plataforma.abiertos[3].toEncoded(), "http://tarvelo.example");
 }
 
+TEST_F(SecundariasTest, LosEnlacesSonEnlacesParaUnLectorDePantalla)
+{
+    TForm1& f = crear();
+    TFormAcerca acerca(&f, plataforma);
+    acerca.show();
+    const std::pair<QWidget*, const char*> enlaces[] = {
+        {acerca.Label3, "mailto:contacto@tarvelo.example?subject=Pelvorin"},
+        {acerca.Label4, "http://tarvelo.example"},
+    };
+    for (const auto& [enlace, direccion] : enlaces) {
+        SCOPED_TRACE(direccion);
+        QAccessibleInterface* accesible = QAccessible::queryAccessibleInterface(enlace);
+        ASSERT_NE(accesible, nullptr);
+        EXPECT_EQ(accesible->role(), QAccessible::Link);
+        EXPECT_FALSE(accesible->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(accesible->state().focusable);
+        EXPECT_EQ(enlace->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        ASSERT_NE(accesible->actionInterface(), nullptr);
+        const auto presionar = [&] { accesible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); };
+        const auto enter = [&] { QTest::keyClick(enlace, Qt::Key_Return); };
+        const auto espacio = [&] { QTest::keyClick(enlace, Qt::Key_Space); };
+        for (const std::function<void()>& activar : {std::function<void()>(presionar), std::function<void()>(enter),
+                                                     std::function<void()>(espacio)}) {
+            plataforma.abiertos.clear();
+            activar();
+            ASSERT_EQ(plataforma.abiertos.size(), 1u);
+            EXPECT_EQ(plataforma.abiertos[0].toEncoded(), direccion);
+            EXPECT_TRUE(acerca.isVisible()); // Enter on a link does not close the window
+        }
+    }
+    // Tab goes from the button through both links.
+    std::vector<QWidget*> cadena;
+    for (QWidget* control = acerca.BitBtn1->nextInFocusChain(); control != acerca.BitBtn1;
+         control = control->nextInFocusChain())
+        if (control == acerca.Label3 || control == acerca.Label4)
+            cadena.push_back(control);
+    EXPECT_EQ(cadena, (std::vector<QWidget*>{acerca.Label3, acerca.Label4}));
+}
+
 TEST(ImagenOculta, ColorXPorXPorYConDesborde)
 {
     const QImage imagen = imagenOculta({2001, 1101});
@@ -206,7 +258,24 @@ TEST_F(SecundariasTest, ImagenOcultaTerminaConElMensaje)
     TForm1& f = crear();
     TFormAcerca acerca(&f, plataforma);
     acerca.show();
+    // The picture's window must have been painted before the message shows.
+    class Pinturas final : public QObject {
+    public:
+        bool eventFilter(QObject* objeto, QEvent* evento) override
+        {
+            if (evento->type() == QEvent::Paint && objeto->objectName() == "imagenOculta")
+                ++pinturas;
+            return false;
+        }
+        int pinturas = 0;
+    } pinturas;
+    qApp->installEventFilter(&pinturas);
+    int pinturasAlMostrar = -1;
+    plataforma.alMostrar = [&](const MensajeMostrado&) { pinturasAlMostrar = pinturas.pinturas; };
     QTest::mouseDClick(acerca.Image1, Qt::LeftButton);
+    qApp->removeEventFilter(&pinturas);
+    plataforma.alMostrar = nullptr;
+    EXPECT_GE(pinturasAlMostrar, 1);
     ASSERT_EQ(plataforma.mensajes.size(), 1u);
     EXPECT_EQ(plataforma.mensajes[0].tipo, TipoMensaje::advertencia);
     EXPECT_EQ(plataforma.mensajes[0].titulo, "Easter Egg");

@@ -24,7 +24,7 @@ const char* const textoDeAyuda =
     "** CONSEJOS **\n"
     "\n"
     "Puede iniciar el programa haciendo clic con el botón derecho sobre cualquier \n"
-    "carpeta en el Explorador de Windows y seleccionando Enviar a > Tarvelo";
+    "carpeta en el gestor de archivos y seleccionando Abrir con > Tarvelo";
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "FormCreditos.h"
 
 #include "datosDelAutor.h"
+#include "enlace.h"
 #include "enlaces.h"
 #include "plataforma.h"
 
@@ -9,12 +10,16 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QEventLoop>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 const char* const textoAcercaDe =
     "Este programa es totalmente gratis! sin \n"
@@ -40,17 +45,44 @@ QFrame* panelElevado(QWidget* padre, QRect rectangulo)
     return panel;
 }
 
-QLabel* enlace(QWidget* padre, const char* texto, QPoint lugar)
+Enlace* enlace(QWidget* padre, const char* texto, QPoint lugar, std::function<void()> alActivar)
 {
-    QFont fuente = padre->font();
-    fuente.setUnderline(true);
-    QLabel* etiqueta = etiquetaEn(padre, QString::fromUtf8(texto), lugar, fuente);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, Qt::blue);
-    etiqueta->setPalette(paleta);
-    etiqueta->setCursor(Qt::PointingHandCursor);
-    return etiqueta;
+    auto* nuevo = new Enlace(QString::fromUtf8(texto), padre);
+    nuevo->adjustSize();
+    nuevo->move(lugar);
+    nuevo->alActivar = std::move(alActivar);
+    return nuevo;
 }
+
+// The frameless window that shows the hidden picture; it tells when it has
+// been painted.
+class CuadroImagen final : public QWidget {
+public:
+    explicit CuadroImagen(QImage imagen)
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), imagen_(std::move(imagen))
+    {
+        setObjectName(QStringLiteral("imagenOculta"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    bool pintado = false;
+    std::function<void()> alPintar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).drawImage(0, 0, imagen_);
+        pintado = true;
+        if (alPintar)
+            alPintar();
+    }
+
+private:
+    QImage imagen_;
+};
+
+// The longest the picture waits to be painted before it goes.
+constexpr int esperaMaximaDePintura = 1000;
 
 } // namespace
 
@@ -80,9 +112,9 @@ TFormAcerca::TFormAcerca(QWidget* dueno, ServiciosPlataforma& plataforma)
     QPalette azulMarino = Label2->palette();
     azulMarino.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label2->setPalette(azulMarino);
-    Label3 = enlace(Panel1, correoDelAutor, {120, 53});
+    Label3 = enlace(Panel1, correoDelAutor, {120, 53}, [this] { Label3Click(); });
     Label3->setToolTip(QStringLiteral("Enviar un mail..."));
-    Label4 = enlace(Panel1, webDelAutor, {121, 73});
+    Label4 = enlace(Panel1, webDelAutor, {121, 73}, [this] { Label4Click(); });
     Panel2 = panelElevado(Panel1, {16, 16, 70, 70});
     Image1 = new QLabel(Panel2);
     Image1->setPixmap(QPixmap(QStringLiteral(":/tarvelo-32.png")));
@@ -91,8 +123,7 @@ TFormAcerca::TFormAcerca(QWidget* dueno, ServiciosPlataforma& plataforma)
     QPalette fondo = Memo1->palette();
     fondo.setColor(QPalette::Base, palette().color(QPalette::Button));
     Memo1->setPalette(fondo);
-    for (QObject* control : {static_cast<QObject*>(Label3), static_cast<QObject*>(Label4), static_cast<QObject*>(Image1)})
-        control->installEventFilter(this);
+    Image1->installEventFilter(this);
 }
 
 void TFormAcerca::Label3Click()
@@ -110,12 +141,15 @@ void TFormAcerca::Image1DblClick()
     // The pattern covers the whole screen for a moment, then the desktop
     // repaints as the window closes.
     QScreen* pantalla = QGuiApplication::primaryScreen();
-    QLabel cuadro(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    CuadroImagen cuadro(imagenOculta(pantalla->size()));
     cuadro.setGeometry(pantalla->geometry());
-    cuadro.setPixmap(QPixmap::fromImage(imagenOculta(pantalla->size())));
+    // Shown until the window system has had it painted (a second at most).
+    QEventLoop espera;
+    cuadro.alPintar = [&espera] { espera.quit(); };
+    QTimer::singleShot(esperaMaximaDePintura, &espera, &QEventLoop::quit);
     cuadro.show();
-    cuadro.repaint();
-    QApplication::processEvents();
+    if (!cuadro.pintado)
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
     cuadro.close();
     plataforma_.mensaje(this, TipoMensaje::advertencia,
                         QStringLiteral("¡¡¡ Felicitaciones !!! Descubriste un código oculto :-P !!!"),
@@ -124,12 +158,7 @@ void TFormAcerca::Image1DblClick()
 
 bool TFormAcerca::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-        if (objeto == Label3)
-            Label3Click();
-        else if (objeto == Label4)
-            Label4Click();
-    } else if (evento->type() == QEvent::MouseButtonDblClick && objeto == Image1) {
+    if (evento->type() == QEvent::MouseButtonDblClick && objeto == Image1) {
         Image1DblClick();
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+class Enlace;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -17,7 +18,8 @@ public:
 
     QPushButton* BitBtn1;
     QFrame *Panel1, *Panel2;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Image1;
+    QLabel *Label1, *Label2, *Image1;
+    Enlace *Label3, *Label4;
     QPlainTextEdit* Memo1;
 
     void Label3Click();

@@ -4,12 +4,13 @@
 
 #include "cajaDias.h"
 #include "campoCarpeta.h"
+#include "centrado.h"
 #include "enlaces.h"
 #include "modeloResultados.h"
+#include "selectorFecha.h"
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
@@ -43,6 +44,7 @@ void TForm1::FormCreate(const std::optional<std::string>& argumento)
     if (argumento && sistemaArchivosPosix().existeCarpeta(*argumento))
         Edit1->fijarRuta(*argumento);
     SpinEdit1Change();
+    centrarEnPantalla(*this);
 }
 
 void TForm1::btnCarpeta1Click()
@@ -59,7 +61,7 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
     modelo->publicar();
     if (modelo->filas() > 0) {
         ListView1->hide();
-        modelo->vaciar();
+        vaciarLista();
         ListView1->show();
     }
     olvidarNoLeidos();
@@ -152,7 +154,7 @@ void TForm1::changeEvent(QEvent* evento)
 {
     if (evento->type() == QEvent::LocaleChange) {
         regional_ = plataforma_.regional();
-        DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+        DateTimePicker1->fijarFormatoDe(QLocale::system());
     }
     QMainWindow::changeEvent(evento);
 }

@@ -19,7 +19,6 @@ class CampoCarpeta;
 class ModeloResultados;
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -29,6 +28,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class SelectorFecha;
 
 class TForm1 final : public QMainWindow {
 public:
@@ -48,7 +48,7 @@ public:
     QToolButton* panelNoLeidos;
     CajaDias* SpinEdit1;
     CampoCarpeta* Edit2;
-    QDateEdit* DateTimePicker1;
+    SelectorFecha* DateTimePicker1;
     QPushButton *btnBuscar, *btnCopiar, *btnCancelarCopia;
     QComboBox* ComboFecha;
     QToolButton *btnCarpeta1, *btnCarpeta2;
@@ -117,10 +117,19 @@ private:
     // Shows how many folders and files the last search could not read.
     void mostrarNoLeidos();
     void olvidarNoLeidos();
+    // Removes every row, and the status texts that told of them.
+    void vaciarLista();
     int filasSeleccionadas() const;
+    // Opens a file or folder; says so when the desktop cannot.
+    void abrirRuta(const std::string& ruta);
     // The path of the one selected row.
     std::optional<std::string> rutaSeleccionada() const;
     bool buscando() const;
+    // Enter in a field runs Buscar; a search started from the keyboard
+    // leaves the focus on the list.
+    void buscarDesdeElTeclado();
+    void enfocarPrimeraFila();
+    bool busquedaPorTeclado_ = false;
 
     // A long command (search, copy) runs with yields: closing the window
     // meanwhile ends the program only after the command has finished.

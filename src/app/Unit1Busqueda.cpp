@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 void TForm1::btnBuscarClick()
 {
@@ -42,11 +43,12 @@ void TForm1::btnBuscarClick()
                != Respuesta::si)
         return;
 
+    const bool porTeclado = std::exchange(busquedaPorTeclado_, false);
     const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
     archivosRevisados = 0;
     ListView1->hide();
-    modelo->vaciar();
+    vaciarLista();
     olvidarNoLeidos();
     actualizarAcciones();
     TimerProgreso->start();
@@ -110,6 +112,8 @@ void TForm1::btnBuscarClick()
     actualizarTamanoTotal();
     actualizarAcciones();
     mostrarNoLeidos();
+    if (porTeclado && modelo->filas() > 0)
+        enfocarPrimeraFila();
     if (detenerComando_)
         panelEstado0->setText(QStringLiteral("Búsqueda detenida"));
     else if (modelo->filas() == 0)

@@ -7,11 +7,11 @@
 #include "datosDelAutor.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
+#include "selectorFecha.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -79,12 +79,13 @@ QPushButton* botonConImagen(QWidget* padre, const char* texto, QStyle::StandardP
     return boton;
 }
 
-QToolButton* botonCarpeta(QWidget* padre)
+// Both folder buttons show the same tip; a screen reader tells them apart.
+QToolButton* botonCarpeta(QWidget* padre, const char* nombreAccesible)
 {
     auto* boton = new QToolButton(padre);
     boton->setIcon(padre->style()->standardIcon(QStyle::SP_DirOpenIcon));
     boton->setToolTip(QStringLiteral("Seleccionar carpeta..."));
-    boton->setAccessibleName(boton->toolTip());
+    boton->setAccessibleName(QString::fromUtf8(nombreAccesible));
     return boton;
 }
 
@@ -187,13 +188,16 @@ void TForm1::crearControles()
     const int anchos[] = {360, 100, 140, 140};
     for (int columna = 0; columna < 4; ++columna)
         ListView1->setColumnWidth(columna, anchos[columna]);
-    ListView1->setColumnHidden(4, true);
     // The selection shows only while the list has the focus.
     QPalette paleta = ListView1->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));
     paleta.setColor(QPalette::Inactive, QPalette::HighlightedText, paleta.color(QPalette::Active, QPalette::Text));
     ListView1->setPalette(paleta);
     anclaje_->colocar(ListView1, {8, 64, 768, 346}, todas);
+    // What the list covers is hidden while it covers it, so a screen reader
+    // does not read a placeholder text or an idle bar.
+    LabelProgresoCopia->hide();
+    ProgressBar->hide();
 
     panelEstado0 = new QLabel(this);
     panelEstado0->setFixedWidth(150);
@@ -217,9 +221,7 @@ void TForm1::crearControles()
     Edit2->setAccessibleName(QStringLiteral("Carpeta de destino"));
     anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo);
 
-    DateTimePicker1 = new QDateEdit(central);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    DateTimePicker1 = new SelectorFecha(central);
     DateTimePicker1->setAccessibleName(QStringLiteral("Fecha"));
     anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}));
 
@@ -241,9 +243,9 @@ void TForm1::crearControles()
     // "hace:" follows right after the selector, so it grows to the left.
     anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
 
-    btnCarpeta1 = botonCarpeta(central);
+    btnCarpeta1 = botonCarpeta(central, "Seleccionar carpeta de origen");
     anclaje_->colocar(btnCarpeta1, {416, 32, 23, 23});
-    btnCarpeta2 = botonCarpeta(central);
+    btnCarpeta2 = botonCarpeta(central, "Seleccionar carpeta de destino");
     anclaje_->colocar(btnCarpeta2, {416, 436, 23, 23}, anclaIzquierda | anclaAbajo);
 
     TimerProgreso = new QTimer(this);
@@ -303,6 +305,9 @@ void TForm1::conectarEventos()
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };
 
     SpinEdit1->alCambiarTexto = [this] { SpinEdit1Change(); };
+    // Enter in the source field or the day box runs the search.
+    SpinEdit1->alPulsarEnter = [this] { buscarDesdeElTeclado(); };
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::buscarDesdeElTeclado);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::DateTimePicker1Change);
     connect(btnBuscar, &QPushButton::clicked, this, &TForm1::btnBuscarClick);
     connect(btnCopiar, &QPushButton::clicked, this, &TForm1::btnCopiarClick);
@@ -329,6 +334,8 @@ void TForm1::conectarEventos()
     auto* enter = new EnterPulsaBoton(this);
     for (QAbstractButton* boton : std::initializer_list<QAbstractButton*>{btnBuscar, btnCopiar, btnCarpeta1, btnCarpeta2})
         boton->installEventFilter(enter);
+    // Installed after the Enter filter, so it sees the key first.
+    btnBuscar->installEventFilter(this);
     connect(Abrir1, &QAction::triggered, this, &TForm1::Abrir1Click);
     connect(Abrircarpetacontenedora1, &QAction::triggered, this, &TForm1::Abrircarpetacontenedora1Click);
     connect(Quitarseleccionadosdelalista1, &QAction::triggered, this, &TForm1::Quitarseleccionadosdelalista1Click);

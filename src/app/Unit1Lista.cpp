@@ -8,11 +8,11 @@
 #include "rutas.h"
 
 #include <QAction>
-#include <QDate>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -22,7 +22,7 @@
 void TForm1::ListView1ColumnClick(int columna)
 {
     columnaOrden = columna;
-    modelo->ordenar(columnaOrden, regional_, QDate::currentDate().year());
+    modelo->ordenar(columnaOrden);
 }
 
 void TForm1::actualizarTamanoTotal()
@@ -37,6 +37,14 @@ void TForm1::actualizarTamanoTotal()
         total += leerBytes(modelo->texto(fila, columnaBytes)).value_or(0);
     panelEstado1->setText(QString::fromStdString(textoTamanoTotal(total, regional_.separadorDecimal)));
     panelEstado0->setText(QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas()))));
+}
+
+void TForm1::vaciarLista()
+{
+    modelo->vaciar();
+    // Counts and totals of rows that are gone are never left on show.
+    panelEstado0->clear();
+    panelEstado1->clear();
 }
 
 void TForm1::actualizarAcciones()
@@ -64,7 +72,16 @@ void TForm1::Quitarseleccionadosdelalista1Click()
     for (const QModelIndex& indice : ListView1->selectionModel()->selectedRows())
         filas.push_back(indice.row());
     std::sort(filas.begin(), filas.end());
+    if (filas.empty())
+        return;
     modelo->quitar(filas);
+    // The row that took the place of the first removed one is current and
+    // selected, so the next Delete removes it.
+    if (modelo->filas() > 0) {
+        const int siguiente = std::min(filas.front(), static_cast<int>(modelo->filas()) - 1);
+        ListView1->selectionModel()->setCurrentIndex(modelo->index(siguiente, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     actualizarTamanoTotal();
     if (!buscando())
         actualizarAcciones();
@@ -79,13 +96,20 @@ void TForm1::ListView1DblClick()
 void TForm1::Abrir1Click()
 {
     if (const auto ruta = rutaSeleccionada())
-        plataforma_.abrir(urlDeRuta(*ruta));
+        abrirRuta(*ruta);
 }
 
 void TForm1::Abrircarpetacontenedora1Click()
 {
     if (const auto ruta = rutaSeleccionada())
-        plataforma_.abrir(urlDeRuta(carpetaContenedora(*ruta, estiloNativo)));
+        abrirRuta(carpetaContenedora(*ruta, estiloNativo));
+}
+
+void TForm1::abrirRuta(const std::string& ruta)
+{
+    if (!plataforma_.abrir(urlDeRuta(ruta)))
+        plataforma_.mensaje(this, TipoMensaje::advertencia,
+                            QStringLiteral("No se pudo abrir \"%1\".").arg(textoDeRuta(ruta)));
 }
 
 int TForm1::filasSeleccionadas() const
@@ -106,8 +130,33 @@ bool TForm1::buscando() const
     return TimerProgreso->isActive();
 }
 
+void TForm1::buscarDesdeElTeclado()
+{
+    if (buscando() || !btnBuscar->isEnabled())
+        return;
+    busquedaPorTeclado_ = true;
+    btnBuscar->click();
+}
+
+void TForm1::enfocarPrimeraFila()
+{
+    ListView1->setFocus(Qt::OtherFocusReason);
+    ListView1->selectionModel()->setCurrentIndex(modelo->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == ListView1 && (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
+        const bool cubiertos = evento->type() == QEvent::ShowToParent;
+        LabelProgresoCopia->setVisible(!cubiertos);
+        ProgressBar->setVisible(!cubiertos);
+    }
+    // Enter or Space on the focused Buscar button is a search from the keyboard.
+    if (objeto == btnBuscar && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        busquedaPorTeclado_ = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space;
+    }
     // The Delete key in the list removes the selected rows, then goes on to the list.
     if (objeto == ListView1 && evento->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())

@@ -3,6 +3,8 @@
 #include "plataforma.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
 
 #include <exception>
@@ -28,8 +30,13 @@ AplicacionTarvelo::AplicacionTarvelo(int& argc, char** argv, ServiciosPlataforma
 {
     // The pictures live in this library; a static library needs them named.
     Q_INIT_RESOURCE(recursos);
+    // No display name: the window system would append it to every caption.
     setApplicationName(QStringLiteral("Tarvelo"));
-    setApplicationDisplayName(QStringLiteral("Tarvelo"));
+    // Qt's own texts (standard buttons, the browser's headers, context
+    // menus) in Spanish, as the rest of the program.
+    if (traduccionQt_.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&traduccionQt_);
     setStyle(new EstiloTarvelo);
     setWindowIcon(QIcon(QStringLiteral(":/tarvelo-48.png")));
 }

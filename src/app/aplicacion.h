@@ -2,6 +2,7 @@
 // The application object: catches an error that escapes an event handler and
 // shows it in the error box, so the window stays open and usable.
 #include <QApplication>
+#include <QTranslator>
 
 #include <string>
 
@@ -15,6 +16,7 @@ public:
 
 private:
     ServiciosPlataforma& plataforma_;
+    QTranslator traduccionQt_;
 };
 
 // The error's text as the error box shows it: a full stop is added when the

@@ -1,5 +1,8 @@
 #include "dialogoCarpetas.h"
 
+#include "centrado.h"
+#include "iconoCarpeta.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +47,9 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno) : QDialog(dueno)
     modelo_ = new QFileSystemModel(this);
     modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     modelo_->setReadOnly(true);
+    modelo_->setIconProvider(new ProveedorIconoCarpeta);
     modelo_->setRootPath(QStringLiteral("/"));
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, &DialogoCarpetas::alCargarCarpeta);
 
     estado_ = new QLabel(this);
     estado_->setTextFormat(Qt::PlainText);
@@ -109,18 +114,37 @@ void DialogoCarpetas::irA(const QString& carpeta)
     arbol_->setCurrentIndex(indice);
     arbol_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
     estado_->setText(rutaAbreviada(carpeta));
+    aMostrar_ = carpeta;
+}
+
+void DialogoCarpetas::alCargarCarpeta(const QString& carpeta)
+{
+    const QString prefijo = carpeta.endsWith(u'/') ? carpeta : carpeta + u'/';
+    const bool enElCamino = aMostrar_ == carpeta || aMostrar_.startsWith(prefijo);
+    // Only while the user has not moved elsewhere.
+    if (aMostrar_.isEmpty() || !enElCamino || modelo_->filePath(arbol_->currentIndex()) != aMostrar_)
+        return;
+    arbol_->scrollTo(modelo_->index(aMostrar_), QAbstractItemView::PositionAtCenter);
 }
 
 int DialogoCarpetas::exec()
 {
     const QString inicio = carpetaDeInicio();
+    creadaAhora_.clear();
     irA(inicio);
     arbol_->setFocus();
-    if (parentWidget() != nullptr)
-        move(parentWidget()->window()->geometry().center() - rect().center());
     const int resultado = QDialog::exec();
-    ultima_ = resultado == QDialog::Accepted ? carpetaElegida() : inicio;
+    // Cancelled: the folder made meanwhile, else the one it started on.
+    ultima_ = resultado == QDialog::Accepted ? carpetaElegida() : !creadaAhora_.isEmpty() ? creadaAhora_ : inicio;
+    aMostrar_.clear();
     return resultado;
+}
+
+void DialogoCarpetas::showEvent(QShowEvent* evento)
+{
+    // Placed once its layout has given it its size.
+    QDialog::showEvent(evento);
+    centrarEnPantalla(*this);
 }
 
 void DialogoCarpetas::crearNuevaCarpeta()
@@ -141,6 +165,6 @@ void DialogoCarpetas::crearNuevaCarpeta()
                              QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva));
         return;
     }
-    ultima_ = QDir::cleanPath(nueva);
-    irA(ultima_);
+    creadaAhora_ = QDir::cleanPath(nueva);
+    irA(creadaAhora_);
 }

@@ -22,13 +22,21 @@ public:
 
     QLabel* lineaDeEstado() const { return estado_; }
     QPushButton* botonNuevaCarpeta() const { return nueva_; }
+    QFileSystemModel* modelo() const { return modelo_; }
+    QTreeView* arbol() const { return arbol_; }
 
     // Where the tree opens: the given folder, else the last one, else home.
     QString carpetaDeInicio() const;
     void irA(const QString& carpeta);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void crearNuevaCarpeta();
+    // The tree loads folders in the background: once the folders on the way
+    // to the one to show are read, it is shown again.
+    void alCargarCarpeta(const QString& carpeta);
 
     QFileSystemModel* modelo_;
     QTreeView* arbol_;
@@ -36,6 +44,8 @@ private:
     QPushButton* nueva_;
     QString inicial_;
     QString ultima_;
+    QString aMostrar_;    // the folder to bring into view while it loads
+    QString creadaAhora_; // made with the new-folder button in this showing
 };
 
 // The path shortened to at most maximo characters, "..." in place of the

@@ -3,13 +3,23 @@
 #include "ordenResultados.h"
 
 #include <cstring>
+#include <limits>
 #include <iterator>
 
 namespace {
 
 constexpr int columnas = 5;
+// The byte-count column is kept for the sort and the totals, not shown.
+constexpr int columnasVisibles = 4;
 
-const char* const titulos[columnas] = {"Archivo", "Tamaño", "Modificado", "Creado", "Bytes"};
+const char* const titulos[columnasVisibles] = {"Archivo", "Tamaño", "Modificado", "Creado"};
+
+constexpr std::int64_t sinFecha = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t numeroDe(std::optional<FechaHora> fecha)
+{
+    return fecha ? fecha->milisegundos : sinFecha;
+}
 
 constexpr std::size_t tamanoDeBloque = 1 << 20;
 
@@ -26,12 +36,17 @@ int ModeloResultados::rowCount(const QModelIndex& padre) const
 
 int ModeloResultados::columnCount(const QModelIndex& padre) const
 {
-    return padre.isValid() ? 0 : columnas;
+    return padre.isValid() ? 0 : columnasVisibles;
 }
 
 QVariant ModeloResultados::data(const QModelIndex& indice, int rol) const
 {
-    if (!indice.isValid() || (rol != Qt::DisplayRole && rol != Qt::ToolTipRole))
+    if (!indice.isValid())
+        return {};
+    // Sizes are numbers, right-aligned as in every file manager.
+    if (rol == Qt::TextAlignmentRole)
+        return indice.column() == columnaTamano ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (rol != Qt::DisplayRole && rol != Qt::ToolTipRole)
         return {};
     if (rol == Qt::ToolTipRole && indice.column() != columnaArchivo)
         return {};
@@ -41,7 +56,11 @@ QVariant ModeloResultados::data(const QModelIndex& indice, int rol) const
 
 QVariant ModeloResultados::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
-    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= columnas)
+    if (orientacion != Qt::Horizontal || seccion < 0 || seccion >= columnasVisibles)
+        return {};
+    if (rol == Qt::TextAlignmentRole && seccion == columnaTamano)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (rol != Qt::DisplayRole)
         return {};
     return QString::fromUtf8(titulos[seccion]);
 }
@@ -56,6 +75,12 @@ std::string_view ModeloResultados::texto(std::size_t fila, int columna) const
     const FilaCompacta& compacta = filas_[fila];
     const std::uint32_t inicio = columna == 0 ? 0 : compacta.fin[columna - 1];
     return {compacta.textos + inicio, compacta.fin[columna] - inicio};
+}
+
+std::optional<FechaHora> ModeloResultados::fecha(std::size_t fila, int columna) const
+{
+    const std::int64_t numero = filas_[fila].fechas[columna == columnaCreado ? 1 : 0];
+    return numero == sinFecha ? std::nullopt : std::optional<FechaHora>(FechaHora{numero});
 }
 
 char* ModeloResultados::reservar(std::size_t bytes)
@@ -76,6 +101,8 @@ ModeloResultados::FilaCompacta ModeloResultados::compactar(const FilaResultado& 
 {
     const std::string* textos[columnas] = {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes};
     FilaCompacta compacta{};
+    compacta.fechas[0] = numeroDe(fila.fechaModificado);
+    compacta.fechas[1] = numeroDe(fila.fechaCreado);
     std::size_t total = 0;
     for (int i = 0; i < columnas; ++i) {
         total += textos[i]->size();
@@ -148,10 +175,12 @@ void ModeloResultados::quitar(const std::vector<int>& filasOrdenadas)
     }
 }
 
-void ModeloResultados::ordenar(int columna, const ConfiguracionRegional& regional, int anioActual)
+void ModeloResultados::ordenar(int columna)
 {
-    const std::vector<std::uint32_t> orden = ordenPorColumna(
-        filas_.size(), columna, [this](std::size_t fila, int col) { return texto(fila, col); }, regional, anioActual);
+    const std::vector<std::uint32_t> orden =
+        ordenPorColumna(filas_.size(), columna,
+                        {[this](std::size_t fila, int col) { return texto(fila, col); },
+                         [this](std::size_t fila, int col) { return fecha(fila, col); }});
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Rows move into their new places cycle by cycle, without a second list.

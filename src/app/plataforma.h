@@ -35,8 +35,9 @@ public:
     virtual std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
                                                      bool permitirNuevaCarpeta) = 0;
 
-    // The shell's "open": a file or folder in its program, a web or mail address.
-    virtual void abrir(const QUrl& direccion) = 0;
+    // The shell's "open": a file or folder in its program, a web or mail
+    // address. False when the desktop has no program to open it with.
+    virtual bool abrir(const QUrl& direccion) = 0;
 
     virtual ConfiguracionRegional regional() = 0;
 

@@ -1,5 +1,6 @@
 #include "plataformaQt.h"
 
+#include "centrado.h"
 #include "dialogoCarpetas.h"
 #include "regionalQt.h"
 
@@ -11,9 +12,32 @@
 
 #include <vector>
 
+namespace {
+
+// A message box that can open centred on the screen instead of over its owner.
+class CajaDeMensaje final : public QMessageBox {
+public:
+    CajaDeMensaje(QWidget* dueno, bool centradaEnPantalla) : QMessageBox(dueno), centrada_(centradaEnPantalla) {}
+
+protected:
+    void showEvent(QShowEvent* evento) override
+    {
+        // The box takes its final size here, so it is placed after that.
+        QMessageBox::showEvent(evento);
+        if (centrada_)
+            centrarEnPantalla(*this);
+    }
+
+private:
+    bool centrada_;
+};
+
+} // namespace
+
 Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo)
 {
-    QMessageBox caja(dueno);
+    // The plain message is centred on the screen, the others over the window.
+    CajaDeMensaje caja(dueno, tipo == TipoMensaje::simple);
     caja.setWindowTitle(titulo);
     caja.setText(texto);
     // The buttons that answer, each with its answer; none: the box only informs.
@@ -68,9 +92,9 @@ std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std
     return QFile::encodeName(FolderDialog1->carpetaElegida()).toStdString();
 }
 
-void PlataformaQt::abrir(const QUrl& direccion)
+bool PlataformaQt::abrir(const QUrl& direccion)
 {
-    QDesktopServices::openUrl(direccion);
+    return QDesktopServices::openUrl(direccion);
 }
 
 ConfiguracionRegional PlataformaQt::regional()

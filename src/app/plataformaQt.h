@@ -12,7 +12,7 @@ public:
     Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo) override;
     std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
                                              bool permitirNuevaCarpeta) override;
-    void abrir(const QUrl& direccion) override;
+    bool abrir(const QUrl& direccion) override;
     ConfiguracionRegional regional() override;
     void ceder() override;
 

@@ -62,6 +62,14 @@ void VentanaSecundaria::showEvent(QShowEvent* evento)
         botonAceptar_->setFocus();
 }
 
+void VentanaSecundaria::hideEvent(QHideEvent* evento)
+{
+    // Where the window was left, also when the user moved it, is where it
+    // opens next time; only the first showing is centred over the owner.
+    move(pos());
+    QDialog::hideEvent(evento);
+}
+
 QLabel* etiquetaEn(QWidget* padre, const QString& texto, QPoint lugar, const QFont& fuente)
 {
     auto* etiqueta = new QLabel(texto, padre);

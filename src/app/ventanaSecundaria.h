@@ -20,6 +20,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     QPushButton* botonAceptar_ = nullptr;

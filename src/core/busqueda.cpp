@@ -39,6 +39,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, const s
             textoFechaHora(*modificado, contexto.regional),
             textoFechaHora(*creado, contexto.regional),
             std::to_string(estado->tamano),
+            modificado,
+            creado,
         });
     } catch (const std::exception&) {
         // One file's failure never ends the scan.

@@ -14,13 +14,16 @@
 // progress display reads it.
 extern std::int32_t archivosRevisados;
 
-// One line of the result list: five texts.
+// One line of the result list: five texts, and the two time stamps as
+// local date-time values (the date columns sort by these).
 struct FilaResultado {
     std::string ruta;
     std::string tamano;     // size text
     std::string modificado; // date-time text of the modification stamp
     std::string creado;     // date-time text of the creation stamp
     std::string bytes;      // byte count in decimal digits
+    std::optional<FechaHora> fechaModificado = std::nullopt;
+    std::optional<FechaHora> fechaCreado = std::nullopt;
 };
 
 // Index of the date-kind selector: 1 selects the creation stamp, any other

@@ -1,7 +1,6 @@
 #include "ordenResultados.h"
 
 #include "resumen.h"
-#include "textoFecha.h"
 
 #include <algorithm>
 #include <limits>
@@ -70,16 +69,16 @@ int columnaLeidaPara(int columna)
     return columna == columnaTamano ? columnaBytes : columna;
 }
 
-ClaveOrden claveDe(int columna, std::string_view texto, const ConfiguracionRegional& regional, int anioActual,
-                   std::size_t desde)
+ClaveOrden claveDe(int columna, std::string_view texto, std::size_t desde)
 {
     if (columna == columnaArchivo)
         return {ochoBytesPlegados(texto, desde), texto};
-    if (columna == columnaTamano || columna == columnaBytes) {
-        const auto bytes = leerBytes(texto);
-        return {bytes ? ordenDescendente(*bytes) : sinLeer, {}};
-    }
-    const auto fecha = leerFechaHora(texto, regional, anioActual);
+    const auto bytes = leerBytes(texto);
+    return {bytes ? ordenDescendente(*bytes) : sinLeer, {}};
+}
+
+ClaveOrden claveDeFecha(std::optional<FechaHora> fecha)
+{
     return {fecha ? ordenDescendente(diaDe(*fecha)) : sinLeer, {}};
 }
 
@@ -90,20 +89,20 @@ int compararFilas(int columna, const ClaveOrden& item1, const ClaveOrden& item2)
     return columna == columnaArchivo ? compararRutas(item1.texto, item2.texto) : 0;
 }
 
-std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna,
-                                           const std::function<std::string_view(std::size_t, int)>& celda,
-                                           const ConfiguracionRegional& regional, int anioActual)
+std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna, const LectorDeFilas& lector)
 {
     struct Elemento {
         ClaveOrden clave;
         std::uint32_t fila;
     };
     const int leida = columnaLeidaPara(columna);
-    const std::size_t comun = columna == columnaArchivo ? prefijoComun(filas, leida, celda) : 0;
+    const bool porFecha = columna == columnaModificado || columna == columnaCreado;
+    const std::size_t comun = columna == columnaArchivo ? prefijoComun(filas, leida, lector.texto) : 0;
     std::vector<Elemento> elementos;
     elementos.reserve(filas);
     for (std::size_t fila = 0; fila < filas; ++fila)
-        elementos.push_back({claveDe(columna, celda(fila, leida), regional, anioActual, comun),
+        elementos.push_back({porFecha ? claveDeFecha(lector.fecha(fila, columna))
+                                      : claveDe(columna, lector.texto(fila, leida), comun),
                              static_cast<std::uint32_t>(fila)});
     std::stable_sort(elementos.begin(), elementos.end(), [columna](const Elemento& a, const Elemento& b) {
         return compararFilas(columna, a.clave, b.clave) < 0;

@@ -48,32 +48,64 @@ QString patronDeFecha(const QString& formato, const QString& separador)
     return patron;
 }
 
-qsizetype primeraDe(const QString& formato, std::initializer_list<QChar> letras)
+// The picture with the text in quotes, quotes included, turned into quote
+// marks, so that letters of literal words are not taken for fields.
+QString camposDe(const QString& formato)
+{
+    QString campos = formato;
+    bool entreComillas = false;
+    for (QChar& c : campos) {
+        if (c == u'\'')
+            entreComillas = !entreComillas;
+        else if (entreComillas)
+            c = u'\'';
+    }
+    return campos;
+}
+
+qsizetype primeraDe(const QString& campos, std::initializer_list<QChar> letras)
 {
     qsizetype primera = -1;
     for (const QChar letra : letras) {
-        const qsizetype posicion = formato.indexOf(letra);
+        const qsizetype posicion = campos.indexOf(letra);
         if (posicion >= 0 && (primera < 0 || posicion < primera))
             primera = posicion;
     }
     return primera;
 }
 
+// The time separator is what stands between the hour and the minute fields
+// when it is punctuation only: ":" in "HH:mm:ss", "." in "H.mm.ss". Pictures
+// that write words or blanks there ("HH 'h' mm", "H時mm分", "h시 m분") have none.
+QString separadorDeHora(const QString& campos, qsizetype finHora)
+{
+    const qsizetype minutos = campos.indexOf(u'm', finHora);
+    if (minutos <= finHora)
+        return {};
+    const QString separador = campos.mid(finHora, minutos - finHora);
+    for (const QChar c : separador)
+        if (c == u'\'' || !(c.isPunct() || c.isSymbol()))
+            return {};
+    return separador;
+}
+
 void leerHora(const QString& formato, ConfiguracionRegional& regional)
 {
-    const qsizetype hora = primeraDe(formato, {u'h', u'H'});
-    const qsizetype marca = primeraDe(formato, {u'a', u'A'});
+    const QString campos = camposDe(formato);
+    const qsizetype hora = primeraDe(campos, {u'h', u'H'});
+    // "a"/"A" is the AM/PM mark, "B" the day period ("上午", "下午").
+    const qsizetype marca = primeraDe(campos, {u'a', u'A', u'B'});
     regional.reloj24 = marca < 0;
     regional.marcaAntesDeLaHora = marca >= 0 && hora >= 0 && marca < hora;
     if (hora < 0)
         return;
     qsizetype fin = hora;
-    while (fin < formato.size() && formato[fin] == formato[hora])
+    while (fin < campos.size() && campos[fin] == campos[hora])
         ++fin;
     regional.horaConCero = fin - hora >= 2;
-    const qsizetype minutos = formato.indexOf(u'm', fin);
-    if (minutos > fin)
-        regional.separadorHora = formato.mid(fin, minutos - fin).toStdString();
+    const QString separador = separadorDeHora(campos, fin);
+    if (!separador.isEmpty())
+        regional.separadorHora = separador.toStdString(); // otherwise ":" stands
 }
 
 } // namespace

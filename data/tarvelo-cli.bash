@@ -1,0 +1,25 @@
+# bash completion for tarvelo-cli: its options, the modes of --reemplazar,
+# and folders for ORIGEN and DESTINO.
+_tarvelo_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --reemplazar)
+            COMPREPLY=($(compgen -W 'preguntar siempre nunca' -- "$cur"))
+            return
+            ;;
+        -d | --dias | -h | --ayuda | --help | --version)
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --reemplazar -h --ayuda --version' -- "$cur"))
+        return
+    fi
+    _filedir -d
+} &&
+    complete -F _tarvelo_cli tarvelo-cli
