@@ -48,7 +48,9 @@ def esperar(condicion, que, plazo=PLAZO):
     """Polls condicion until it returns a true value, and returns that value.
 
     Errors raised by the condition (a widget gone from the tree, a call that
-    timed out) count as "not yet"; the last one is named on failure.
+    timed out) count as "not yet"; the last one is named on failure. que
+    says what is awaited; a function in its place is asked at the failure,
+    so it can tell how things stand then.
     """
     limite = time.monotonic() + plazo
     ultimoError = None
@@ -62,7 +64,7 @@ def esperar(condicion, que, plazo=PLAZO):
             ultimoError = error
         if time.monotonic() >= limite:
             detalle = f" (last error: {ultimoError})" if ultimoError is not None else ""
-            raise FalloDeEspera(f"waited {plazo:g} s for {que}{detalle}")
+            raise FalloDeEspera(f"waited {plazo:g} s for {que() if callable(que) else que}{detalle}")
         time.sleep(0.05)
 
 
@@ -121,34 +123,34 @@ class Sesion:
 
     def _prepararEntorno(self):
         casa = self._carpetaPropia("home")
-        bin_ = self._carpetaPropia("bin")
+        programas = self._carpetaPropia("bin")
         ejecucion = self._carpetaPropia("run")
         os.chmod(ejecucion, 0o700)
         # The desktop's opener: it only writes down what it was asked to open.
-        abridor = os.path.join(bin_, "xdg-open")
+        abridor = os.path.join(programas, "xdg-open")
         with open(abridor, "w") as archivo:
             archivo.write(f"#!/bin/sh\nprintf '%s\\n' \"$*\" >> '{self.registroDeAbiertos}'\n")
         os.chmod(abridor, 0o755)
 
-        heredado = {clave: valor for clave, valor in os.environ.items()
+        entorno = {clave: valor for clave, valor in os.environ.items()
                     if not clave.startswith(("QT_", "XDG_", "DBUS_", "AT_SPI", "LC_", "GTK_"))
                     and clave not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE",
                                       "SESSION_MANAGER", "DESKTOP_SESSION", "BROWSER", "DEFAULT_BROWSER")}
         idioma = localeDePrueba()
-        heredado.update({
+        entorno.update({
             "HOME": casa,
             "XDG_CONFIG_HOME": self._carpetaPropia("home/.config"),
             "XDG_DATA_HOME": self._carpetaPropia("home/.local/share"),
             "XDG_CACHE_HOME": self._carpetaPropia("home/.cache"),
             "XDG_RUNTIME_DIR": ejecucion,
-            "PATH": bin_ + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+            "PATH": programas + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
             "LANG": idioma,
             "LC_ALL": idioma,
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             "QT_QPA_PLATFORM": "xcb",
         })
-        self.entorno = heredado
+        self.entorno = entorno
 
     def _carpetaPropia(self, relativa):
         ruta = os.path.join(self.carpeta, relativa)
@@ -163,7 +165,7 @@ class Sesion:
                                            **opciones)
             except FileNotFoundError:
                 raise OSError(f"{orden[0]} is not installed (scripts/setup.sh installs xvfb, dbus "
-                                    "and at-spi2-core)") from None
+                              "and at-spi2-core)") from None
         self.procesos.append(proceso)
         return proceso
 
@@ -278,7 +280,7 @@ class Sesion:
 
     def esperarVentana(self, nombre, que=None, roles=(pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FRAME)):
         """Waits for a showing top-level window by name (a text or a test)."""
-        coincide = nombre if callable(nombre) else (lambda texto: texto == nombre)
+        coincide = nombre if callable(nombre) else (lambda titulo: titulo == nombre)
 
         def ventana():
             for candidata in self.ventanas():
@@ -305,11 +307,13 @@ class Sesion:
     def tabularHasta(self, objeto, que, maximo=20):
         """Presses Tab until objeto has the focus."""
         for _ in range(maximo):
-            if self.foco is not None and self.foco == objeto and enfocado(objeto):
+            # The object's own state, not the last event: a list's focus
+            # event may come a little after its row's.
+            if enfocado(objeto):
                 return
             anterior = self.foco
             tecla("Tab")
-            esperar(lambda: self.foco is not anterior and self.foco != anterior,
+            esperar(lambda: self.foco != anterior or enfocado(objeto),
                     f"Tab to move the focus on from {self.descripcionDelFoco()}", PLAZO_TECLA)
         raise FalloDeEspera(f"{maximo} presses of Tab did not reach {que}")
 
@@ -337,7 +341,7 @@ class Sesion:
 
     def esperarAbierto(self, direccion):
         return esperar(lambda: direccion in self.abiertos(),
-                       f"the opener to be asked for {direccion!r} (asked so far: {self.abiertos()})")
+                       lambda: f"the opener to be asked for {direccion!r} (asked so far: {self.abiertos()})")
 
     # ----- screenshots --------------------------------------------------
 
@@ -352,14 +356,15 @@ class Sesion:
         carpeta = os.environ.get("TARVELO_E2E_CAPTURAS")
         if not carpeta:
             return
+        os.makedirs(carpeta, exist_ok=True)
+        destino = os.path.join(carpeta, f"fallo-{os.getpid()}")
         try:
-            os.makedirs(carpeta, exist_ok=True)
-            destino = os.path.join(carpeta, f"fallo-{os.getpid()}.png")
-            self.captura(destino)
-            shutil.copy(os.path.join(self.carpeta, "tarvelo.log"), destino[:-4] + ".log")
-            print(f"e2e: screen at the failure: {destino}", file=sys.stderr)
+            self.captura(destino + ".png")
+            print(f"e2e: screen at the failure: {destino}.png", file=sys.stderr)
         except OSError as error:
             print(f"e2e: no screenshot: {error}", file=sys.stderr)
+        with open(destino + ".log", "w") as archivo:
+            archivo.write(self.salidaDeTarvelo())
 
     # ----- tear-down ----------------------------------------------------
 

@@ -108,7 +108,7 @@ class VentanaPrincipal:
     def esperarPaneles(self, cantidad, total):
         esperado = [f"{cantidad} archivos", f"Tamaño total {total}"]
         esperar(lambda: self.paneles() == esperado,
-                f"the status bar to read {esperado} (it reads {self.paneles()})")
+                lambda: f"the status bar to read {esperado} (it reads {self.paneles()})")
 
     def rutasListadas(self):
         return [fila[0] for fila in filas(self.lista())]
@@ -131,7 +131,7 @@ class VentanaPrincipal:
         pulsarAbriendoVentana(self.botonDeCarpeta(1))
         elegirEnDialogoDeCarpetas(self.sesion, ruta)
         campo = self.control(pyatspi.ROLE_TEXT, "Carpeta de destino")
-        esperar(lambda: texto(campo) == ruta, f"the destination field to read {ruta!r} (it reads {texto(campo)!r})")
+        esperar(lambda: texto(campo) == ruta, lambda: f"the destination field to read {ruta!r} (it reads {texto(campo)!r})")
 
     def elegirDelMenu(self, menu, elemento):
         """Opens a main-menu item that shows a modal window."""
@@ -161,7 +161,7 @@ def irAPrimeraFila(lista):
 def esperarFilaActual(lista, fila, que):
     """Waits until the given row is the list's current row and the only selected one."""
     esperar(lambda: filaActual(lista) == fila and filasSeleccionadas(lista) == [fila],
-            f"{que}: row {fila} current and selected (current {filaActual(lista)}, "
+            lambda: f"{que}: row {fila} current and selected (current {filaActual(lista)}, "
             f"selected {filasSeleccionadas(lista)})", PLAZO_TECLA)
 
 
@@ -298,7 +298,7 @@ def busquedaYLista(sesion):
     clic(next(tabla.getColumnHeader(c) for c in range(tabla.nColumns) if tabla.getColumnHeader(c).name == "Tamaño"))
     porTamano = [os.path.join(origen, r) for r in sorted(RECIENTES, key=lambda r: -RECIENTES[r][0])]
     esperar(lambda: principal.rutasListadas() == porTamano,
-            f"the list sorted largest first: {porTamano} (it shows {principal.rutasListadas()})")
+            lambda: f"the list sorted largest first: {porTamano} (it shows {principal.rutasListadas()})")
     igual(filas(lista)[0][1], "4 KB", "the size text of the largest file")
 
     # Delete removes the selected row.
@@ -472,11 +472,12 @@ def suprimirSigueEnLaLista(sesion):
     tecla("Down")
     esperarFilaActual(lista, 1, "Down in the list")
     tecla("Delete")
-    esperar(lambda: principal.rutasListadas() == [antes[0], antes[2], antes[3]], "the second row to go")
+    esperar(lambda: principal.rutasListadas() == [antes[0], antes[2], antes[3]],
+            lambda: f"Delete to remove {antes[1]!r} (rows: {principal.rutasListadas()})", PLAZO_TECLA)
     esperarFilaActual(lista, 1, "after Delete")
     tecla("Delete")
     esperar(lambda: principal.rutasListadas() == [antes[0], antes[3]],
-            f"Delete again to remove {antes[2]!r} (rows: {principal.rutasListadas()})", PLAZO_TECLA)
+            lambda: f"Delete again to remove {antes[2]!r} (rows: {principal.rutasListadas()})", PLAZO_TECLA)
 
 
 @escenario
