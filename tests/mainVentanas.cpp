@@ -3,6 +3,8 @@
 #include "aplicacion.h"
 #include "plataformaFalsa.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,5 +20,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);
     AplicacionTarvelo aplicacion(argc, argv, plataformaDePrueba());
+    // The windows' settings go to a folder of this run, never the user's.
+    const QTemporaryDir ajustes;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
     return RUN_ALL_TESTS();
 }

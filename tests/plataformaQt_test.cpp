@@ -3,11 +3,15 @@
 #include "centrado.h"
 #include "dialogoCarpetas.h"
 #include "iconoCarpeta.h"
+#include "lugares.h"
 #include "plataformaQt.h"
 
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include <sys/stat.h>
@@ -118,6 +124,13 @@ TEST(DialogoCarpetas, CentradoYTrasCancelarEmpiezaEnLaCarpetaNueva)
         EXPECT_TRUE(centrada(dialogo));
         alAbrirseLaModal([](QWidget& pregunta) {
             auto& nombre = dynamic_cast<QInputDialog&>(pregunta);
+            // In Spanish, Qt's own buttons too.
+            QStringList botones;
+            for (const QPushButton* boton : nombre.findChildren<QPushButton*>())
+                botones << boton->text().remove(u'&');
+            botones.sort();
+            EXPECT_EQ(botones, (QStringList{"Aceptar", "Cancelar"}));
+            EXPECT_EQ(nombre.windowTitle(), "Nueva carpeta");
             nombre.setTextValue(QStringLiteral("nueva"));
             nombre.accept();
         });
@@ -128,6 +141,111 @@ TEST(DialogoCarpetas, CentradoYTrasCancelarEmpiezaEnLaCarpetaNueva)
     ASSERT_EQ(dialogo.exec(), QDialog::Rejected);
     dialogo.fijarCarpetaInicial({});
     EXPECT_EQ(dialogo.carpetaDeInicio(), base + "/nueva");
+}
+
+TEST(Lugares, CasaCarpetasDeUsuarioUnidadesYRaiz)
+{
+    CarpetaTemporal tmp;
+    const QString casa = QString::fromStdString(tmp.carpeta("casa"));
+    const QString escritorio = QString::fromStdString(tmp.carpeta("casa/Escritorio"));
+    tmp.carpeta("media/ana/USB 8GB");
+    tmp.carpeta("media/ana/Fotos");
+    const QString medios = QString::fromStdString(tmp / "media/ana");
+    const auto lugares = lugaresDe({casa, escritorio, QString::fromStdString(tmp / "no-existe"), {medios, "/no/existe"}});
+    QStringList nombres;
+    for (const Lugar& lugar : lugares)
+        nombres << lugar.nombre + "=" + lugar.carpeta;
+    EXPECT_EQ(nombres, (QStringList{"Carpeta personal=" + casa, "Escritorio=" + escritorio, "Fotos=" + medios + "/Fotos",
+                                    "USB 8GB=" + medios + "/USB 8GB", "Sistema de archivos=/"}));
+    // A user folder that is home itself is not offered twice.
+    EXPECT_EQ(lugaresDe({casa, casa, casa, {}}).size(), 2u);
+}
+
+class ExploradorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        casa = QString::fromStdString(tmp.carpeta("casa"));
+        destino = QString::fromStdString(tmp.carpeta("casa/destino"));
+        dialogo = std::make_unique<DialogoCarpetas>(nullptr, FuentesDeLugares{casa, {}, {}, {}});
+        dialogo->fijarCarpetaInicial(casa);
+    }
+
+    // Shows the browser, does what the test says inside it, then cancels
+    // unless something else closed it.
+    int mostrar(std::function<void()> dentro)
+    {
+        alAbrirseLaModal([this, dentro = std::move(dentro)](QWidget&) {
+            QApplication::setActiveWindow(dialogo.get());
+            dentro();
+            if (dialogo->isVisible())
+                dialogo->reject();
+        });
+        return dialogo->exec();
+    }
+
+    CarpetaTemporal tmp;
+    QString casa, destino;
+    std::unique_ptr<DialogoCarpetas> dialogo;
+};
+
+TEST_F(ExploradorTest, RutaEscritaConControlLYEnterEligeSinAceptar)
+{
+    struct Caso {
+        QString escrita;
+        QString elegida;
+        QString estado;
+    };
+    const Caso casos[] = {
+        {destino, destino, rutaAbreviada(destino)},
+        {destino + "/../destino/", destino, rutaAbreviada(destino)},
+        {casa + "/falta", QString(), "La carpeta \"" + casa + "/falta\" no existe."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.escrita.toStdString());
+        const int resultado = mostrar([&] {
+            QTest::keyClick(dialogo->arbol(), Qt::Key_L, Qt::ControlModifier);
+            EXPECT_TRUE(dialogo->campoRuta()->hasFocus());
+            dialogo->campoRuta()->setText(caso.escrita);
+            QTest::keyClick(dialogo->campoRuta(), Qt::Key_Return);
+            EXPECT_TRUE(dialogo->isVisible()); // Enter chose, it did not accept
+            EXPECT_EQ(dialogo->carpetaElegida(), caso.elegida);
+            EXPECT_EQ(dialogo->lineaDeEstado()->text(), caso.estado);
+            EXPECT_EQ(dialogo->botonAceptar()->isEnabled(), !caso.elegida.isEmpty());
+            if (dialogo->botonAceptar()->isEnabled())
+                dialogo->botonAceptar()->click();
+        });
+        EXPECT_EQ(resultado, caso.elegida.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
+TEST_F(ExploradorTest, EnterEnElArbolNoAcepta)
+{
+    const int resultado = mostrar([&] {
+        dialogo->arbol()->setFocus();
+        QTest::keyClick(dialogo->arbol(), Qt::Key_Return);
+        EXPECT_TRUE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->lineaDeEstado()->text(), rutaAbreviada(dialogo->carpetaElegida()));
+    });
+    EXPECT_EQ(resultado, QDialog::Rejected);
+}
+
+TEST_F(ExploradorTest, UnLugarEligeSuCarpeta)
+{
+    mostrar([&] {
+        QListWidget* lugares = dialogo->listaLugares();
+        ASSERT_EQ(lugares->count(), 2);
+        EXPECT_EQ(lugares->item(0)->text(), "Carpeta personal");
+        EXPECT_EQ(lugares->item(1)->text(), "Sistema de archivos");
+        const QRect raiz = lugares->visualItemRect(lugares->item(1));
+        QTest::mouseClick(lugares->viewport(), Qt::LeftButton, {}, raiz.center());
+        EXPECT_EQ(dialogo->carpetaElegida(), "/");
+        EXPECT_EQ(dialogo->campoRuta()->text(), "/");
+        lugares->setCurrentRow(0);
+        QTest::keyClick(lugares, Qt::Key_Return);
+        EXPECT_EQ(dialogo->carpetaElegida(), casa);
+        EXPECT_TRUE(dialogo->isVisible());
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tamano.h"
 #include "textoFecha.h"
 
+#include <QSettings>
 #include <QTreeView>
 #include <QItemSelectionModel>
 #include <gtest/gtest.h>
@@ -16,7 +17,11 @@
 
 class VentanaTest : public testing::Test {
 protected:
-    void SetUp() override { plataforma = PlataformaFalsa{}; }
+    void SetUp() override
+    {
+        plataforma = PlataformaFalsa{};
+        QSettings(QStringLiteral("Tarvelo"), QStringLiteral("tarvelo")).clear();
+    }
 
     TForm1& crear(const std::optional<std::string>& argumento = std::nullopt)
     {

@@ -60,6 +60,9 @@ TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
     EXPECT_LT(f.LabelArchivoActual->geometry().bottom(), f.ProgressBarArchivo->geometry().top());
     EXPECT_LT(f.LabelProgresoCopia->geometry().bottom(), f.ProgressBar->geometry().top());
     EXPECT_LT(f.ProgressBarArchivo->geometry().bottom(), f.LabelProgresoCopia->geometry().top());
+    // ... with the whole height of their bold text, descenders too.
+    for (QLabel* etiqueta : {f.LabelArchivoActual, f.LabelProgresoCopia})
+        EXPECT_GE(etiqueta->height(), QFontMetrics(etiqueta->font()).height());
     // Controls whose text needs more room are only ever widened.
     EXPECT_EQ(f.ComboFecha->geometry().right(), 458 + 87 - 1);
     EXPECT_GE(f.ComboFecha->width(), 87);
@@ -168,7 +171,8 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
         return resultado;
     };
     EXPECT_EQ(f.Archivo1->title(), "&Archivo");
-    EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-", "Salir"}));
+    EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-",
+                                              "Restablecer valores iniciales", "-", "Salir"}));
     EXPECT_EQ(textos(f.Ayuda1), (QStringList{"Ayuda rápida", "Acerca de Tarvelo", "Me gusta este programa! Donación",
                                              "Más programas del mismo autor..."}));
     EXPECT_EQ(f.Ayudarpida1->shortcut(), QKeySequence(Qt::Key_F1));

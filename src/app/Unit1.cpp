@@ -4,7 +4,6 @@
 
 #include "cajaDias.h"
 #include "campoCarpeta.h"
-#include "centrado.h"
 #include "enlaces.h"
 #include "modeloResultados.h"
 #include "selectorFecha.h"
@@ -41,10 +40,11 @@ TForm1::TForm1(ServiciosPlataforma& plataforma, const std::optional<std::string>
 
 void TForm1::FormCreate(const std::optional<std::string>& argumento)
 {
-    if (argumento && sistemaArchivosPosix().existeCarpeta(*argumento))
+    const bool origenDado = argumento && sistemaArchivosPosix().existeCarpeta(*argumento);
+    if (origenDado)
         Edit1->fijarRuta(*argumento);
     SpinEdit1Change();
-    centrarEnPantalla(*this);
+    restaurarAjustes(origenDado);
 }
 
 void TForm1::btnCarpeta1Click()
@@ -72,9 +72,13 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
 void TForm1::btnCarpeta2Click()
 {
     const auto elegida = plataforma_.elegirCarpeta(this, carpetaInicial(Edit2), true);
-    if (!elegida)
-        return;
-    Edit2->fijarRuta(*elegida);
+    if (elegida)
+        fijarCarpetaDestino(*elegida);
+}
+
+void TForm1::fijarCarpetaDestino(const std::string& carpeta)
+{
+    Edit2->fijarRuta(carpeta);
     // Without a destination folder the copy cannot start.
     if (modelo->filas() > 0)
         btnCopiar->setEnabled(!Edit2->ruta().empty());
@@ -134,17 +138,22 @@ void TForm1::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    guardarAjustes();
     QMainWindow::closeEvent(evento);
 }
 
 TForm1::ComandoLargo::ComandoLargo(TForm1& ventana) : ventana_(ventana)
 {
     ++ventana_.comandosLargos_;
+    // A running command works from the controls' values: they stay.
+    ventana_.Restablecervaloresiniciales1->setEnabled(false);
 }
 
 TForm1::ComandoLargo::~ComandoLargo()
 {
-    if (--ventana_.comandosLargos_ == 0 && ventana_.cerrarAlTerminar_) {
+    if (--ventana_.comandosLargos_ == 0)
+        ventana_.Restablecervaloresiniciales1->setEnabled(true);
+    if (ventana_.comandosLargos_ == 0 && ventana_.cerrarAlTerminar_) {
         ventana_.cerrarAlTerminar_ = false;
         ventana_.close();
     }

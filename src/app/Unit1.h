@@ -54,7 +54,7 @@ public:
     QToolButton *btnCarpeta1, *btnCarpeta2;
     QTimer* TimerProgreso;
     QMenu *Archivo1, *Ayuda1, *PopupMenu1;
-    QAction *Seleccionarcarpetaorigen1, *Seleccionarcarpetadestino1, *Salir1;
+    QAction *Seleccionarcarpetaorigen1, *Seleccionarcarpetadestino1, *Restablecervaloresiniciales1, *Salir1;
     QAction *Ayudarpida1, *AcercadeTarvelo1, *MegustaesteprogramaDonar1, *Msprogramas1;
     QAction *Abrir1, *Abrircarpetacontenedora1, *Quitarseleccionadosdelalista1;
 
@@ -90,6 +90,8 @@ public:
     void Abrircarpetacontenedora1Click();
     void Quitarseleccionadosdelalista1Click();
     void Salir1Click();
+    // Every control as at start-up, and the saved settings forgotten.
+    void Restablecervaloresiniciales1Click();
     void Ayudarpida1Click();
     void AcercadeTarvelo1Click();
     void MegustaesteprogramaDonar1Click();
@@ -114,6 +116,11 @@ private:
 
     // The source folder changed (browser or drop): the list is emptied.
     void fijarCarpetaOrigen(const std::string& carpeta);
+    void fijarCarpetaDestino(const std::string& carpeta);
+    // The settings of the last run, restored through the same handlers as
+    // a choice; a source given on the command line wins.
+    void restaurarAjustes(bool origenDado);
+    void guardarAjustes();
     // Shows how many folders and files the last search could not read.
     void mostrarNoLeidos();
     void olvidarNoLeidos();

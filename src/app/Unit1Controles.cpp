@@ -263,6 +263,8 @@ void TForm1::crearMenus()
     Seleccionarcarpetaorigen1 = Archivo1->addAction(QStringLiteral("1) Seleccionar carpeta origen"));
     Seleccionarcarpetadestino1 = Archivo1->addAction(QStringLiteral("2) Seleccionar carpeta destino"));
     Archivo1->addSeparator();
+    Restablecervaloresiniciales1 = Archivo1->addAction(QStringLiteral("Restablecer valores iniciales"));
+    Archivo1->addSeparator();
     Salir1 = Archivo1->addAction(QStringLiteral("Salir"));
 
     Ayuda1 = menuBar()->addMenu(QStringLiteral("A&yuda"));
@@ -295,6 +297,7 @@ void TForm1::conectarEventos()
     connect(Seleccionarcarpetaorigen1, &QAction::triggered, this, &TForm1::btnCarpeta1Click);
     connect(Seleccionarcarpetadestino1, &QAction::triggered, this, &TForm1::btnCarpeta2Click);
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
+    connect(Restablecervaloresiniciales1, &QAction::triggered, this, &TForm1::Restablecervaloresiniciales1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });
     // Esc stops the running search or copy.

@@ -10,9 +10,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -39,10 +44,10 @@ QString rutaAbreviada(const QString& ruta, int maximo)
     return puntos + ruta.mid(corte);
 }
 
-DialogoCarpetas::DialogoCarpetas(QWidget* dueno) : QDialog(dueno)
+DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno)
 {
     setWindowTitle(QStringLiteral("Seleccionar carpeta"));
-    resize(440, 480);
+    resize(620, 480);
 
     modelo_ = new QFileSystemModel(this);
     modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -50,6 +55,28 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno) : QDialog(dueno)
     modelo_->setIconProvider(new ProveedorIconoCarpeta);
     modelo_->setRootPath(QStringLiteral("/"));
     connect(modelo_, &QFileSystemModel::directoryLoaded, this, &DialogoCarpetas::alCargarCarpeta);
+
+    ruta_ = new QLineEdit(this);
+    ruta_->setAccessibleName(QStringLiteral("Ruta"));
+    ruta_->setPlaceholderText(QStringLiteral("Escriba o pegue una ruta y pulse Enter"));
+    ruta_->installEventFilter(this);
+    auto* irARuta = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(irARuta, &QShortcut::activated, this, [this] {
+        ruta_->setFocus(Qt::ShortcutFocusReason);
+        ruta_->selectAll();
+    });
+
+    lugares_ = new QListWidget(this);
+    lugares_->setAccessibleName(QStringLiteral("Lugares"));
+    for (const Lugar& lugar : lugaresDe(fuentes)) {
+        auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
+        elemento->setData(Qt::UserRole, lugar.carpeta);
+        elemento->setToolTip(lugar.carpeta);
+    }
+    lugares_->setMaximumWidth(lugares_->sizeHintForColumn(0) + 2 * lugares_->frameWidth() + 24);
+    connect(lugares_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* elemento) { irA(elemento->data(Qt::UserRole).toString()); });
+    lugares_->installEventFilter(this);
 
     estado_ = new QLabel(this);
     estado_->setTextFormat(Qt::PlainText);
@@ -59,27 +86,31 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno) : QDialog(dueno)
     for (int columna = 1; columna < modelo_->columnCount(); ++columna)
         arbol_->hideColumn(columna);
     arbol_->setAccessibleName(QStringLiteral("Carpetas"));
-    connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& actual) { estado_->setText(rutaAbreviada(modelo_->filePath(actual))); });
-    connect(arbol_, &QTreeView::activated, this, &QDialog::accept);
+    arbol_->installEventFilter(this);
+    connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DialogoCarpetas::alCambiarSeleccion);
 
     nueva_ = new QPushButton(QStringLiteral("Nueva carpeta"), this);
     connect(nueva_, &QPushButton::clicked, this, &DialogoCarpetas::crearNuevaCarpeta);
     auto* botones = new QDialogButtonBox(this);
-    QPushButton* aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    aceptar_ = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    aceptar->setDefault(true);
     connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(lugares_);
+    centro->addWidget(arbol_, 1);
     auto* abajo = new QHBoxLayout;
     abajo->addWidget(nueva_);
     abajo->addStretch();
     abajo->addWidget(botones);
     auto* columna = new QVBoxLayout(this);
+    columna->addWidget(ruta_);
+    columna->addLayout(centro, 1);
     columna->addWidget(estado_);
-    columna->addWidget(arbol_, 1);
     columna->addLayout(abajo);
+    setTabOrder(ruta_, lugares_);
+    setTabOrder(lugares_, arbol_);
 }
 
 void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
@@ -89,7 +120,57 @@ void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
 
 QString DialogoCarpetas::carpetaElegida() const
 {
-    return modelo_->filePath(arbol_->currentIndex());
+    const QModelIndex actual = arbol_->currentIndex();
+    return actual.isValid() ? modelo_->filePath(actual) : QString();
+}
+
+void DialogoCarpetas::alCambiarSeleccion()
+{
+    // OK takes the folder the status line names; with none, nothing.
+    const QString carpeta = carpetaElegida();
+    estado_->setText(rutaAbreviada(carpeta));
+    aceptar_->setEnabled(arbol_->currentIndex().isValid());
+    if (!ruta_->hasFocus())
+        ruta_->setText(carpeta);
+}
+
+void DialogoCarpetas::irARutaEscrita()
+{
+    const QString escrita = QDir::cleanPath(QDir::fromNativeSeparators(ruta_->text().trimmed()));
+    if (existeCarpeta(escrita)) {
+        irA(QFileInfo(escrita).absoluteFilePath());
+        return;
+    }
+    arbol_->selectionModel()->clearCurrentIndex();
+    arbol_->clearSelection();
+    aceptar_->setEnabled(false);
+    estado_->setText(QStringLiteral("La carpeta \"%1\" no existe.").arg(ruta_->text().trimmed()));
+}
+
+bool DialogoCarpetas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return QDialog::eventFilter(objeto, evento);
+    // Enter never reaches the dialog's buttons from here.
+    if (objeto == ruta_) {
+        irARutaEscrita();
+        return true;
+    }
+    if (objeto == lugares_) {
+        if (QListWidgetItem* elemento = lugares_->currentItem())
+            irA(elemento->data(Qt::UserRole).toString());
+        return true;
+    }
+    if (objeto == arbol_) {
+        const QModelIndex actual = arbol_->currentIndex();
+        if (actual.isValid())
+            arbol_->setExpanded(actual, !arbol_->isExpanded(actual));
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 QString DialogoCarpetas::carpetaDeInicio() const
@@ -113,7 +194,7 @@ void DialogoCarpetas::irA(const QString& carpeta)
     const QModelIndex indice = modelo_->index(carpeta);
     arbol_->setCurrentIndex(indice);
     arbol_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
-    estado_->setText(rutaAbreviada(carpeta));
+    alCambiarSeleccion();
     aMostrar_ = carpeta;
 }
 

@@ -1,17 +1,23 @@
 #pragma once
-// The folder browser: a tree of folders from the file-system root, a status
-// line with the selected path, a new-folder button at the bottom left, OK
-// and Cancel. It remembers the folder it left for the next time.
+// The folder browser: a path entry (Ctrl+L), a list of places beside a tree
+// of folders from the file-system root, a status line naming the selected
+// folder, a new-folder button at the bottom left, OK and Cancel. Enter never
+// accepts by itself: it goes to a typed path, or opens a folder of the tree.
+// It remembers the folder it left for the next time.
+#include "lugares.h"
+
 #include <QDialog>
 
 class QFileSystemModel;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTreeView;
 
 class DialogoCarpetas final : public QDialog {
 public:
-    explicit DialogoCarpetas(QWidget* dueno);
+    explicit DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes = fuentesDelUsuario());
 
     // Where the next showing starts when that folder exists; empty to start
     // at the folder left last time (or the home folder).
@@ -22,26 +28,36 @@ public:
 
     QLabel* lineaDeEstado() const { return estado_; }
     QPushButton* botonNuevaCarpeta() const { return nueva_; }
+    QPushButton* botonAceptar() const { return aceptar_; }
     QFileSystemModel* modelo() const { return modelo_; }
     QTreeView* arbol() const { return arbol_; }
+    QLineEdit* campoRuta() const { return ruta_; }
+    QListWidget* listaLugares() const { return lugares_; }
 
     // Where the tree opens: the given folder, else the last one, else home.
     QString carpetaDeInicio() const;
     void irA(const QString& carpeta);
+    // The typed path: selected when it is a folder, else said so.
+    void irARutaEscrita();
 
 protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
     void crearNuevaCarpeta();
+    void alCambiarSeleccion();
     // The tree loads folders in the background: once the folders on the way
     // to the one to show are read, it is shown again.
     void alCargarCarpeta(const QString& carpeta);
 
     QFileSystemModel* modelo_;
     QTreeView* arbol_;
+    QLineEdit* ruta_;
+    QListWidget* lugares_;
     QLabel* estado_;
     QPushButton* nueva_;
+    QPushButton* aceptar_;
     QString inicial_;
     QString ultima_;
     QString aMostrar_;    // the folder to bring into view while it loads
