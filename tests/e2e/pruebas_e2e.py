@@ -23,7 +23,7 @@ import traceback
 
 import arnes
 import pyatspi
-from arnes import (PLAZO, PLAZO_TECLA, FalloDeEspera, buscar, buscarTodos, celda, clic, encabezados, enfocar,
+from arnes import (PLAZO, PLAZO_TECLA, FalloDeEspera, buscar, buscarTodos, celda, clic, encabezados, enfocado, enfocar,
                    esperar, esperarControl, estados, filaActual, filas, filasSeleccionadas, habilitado, pulsar,
                    pulsarAbriendoVentana, tecla, texto)
 
@@ -353,6 +353,42 @@ def carpetaYCopia(sesion):
     for relativa in VIEJOS:
         comprobar(not os.path.exists(os.path.join(destino, relativa)), f"{relativa} is old and was copied")
     sesion.esperarAbierto(urlDeArchivo(destino))
+
+
+@escenario
+def rutaEscritaEnElExplorador(sesion):
+    """The browser's places and path entry: Ctrl+L, a pasted path, Enter, then OK."""
+    origen = armarOrigen(sesion)
+    destino = os.path.join(sesion.carpeta, "respaldo")
+    os.makedirs(destino)
+    falta = os.path.join(sesion.carpeta, "no-existe")
+    principal = VentanaPrincipal(sesion, origen)
+    pulsarAbriendoVentana(principal.botonDeCarpeta(1))
+    dialogo = sesion.esperarVentana("Seleccionar carpeta")
+    lugares = esperarControl(dialogo, pyatspi.ROLE_LIST, "Lugares")
+    nombres = [hijo.name for hijo in arnes.hijos(lugares)]
+    comprobar(nombres[0] == "Carpeta personal" and nombres[-1] == "Sistema de archivos",
+              f"the places: {nombres}")
+    arbol = esperarControl(dialogo, pyatspi.ROLE_TREE, "Carpetas")
+    igual(arbol.queryTable().nColumns, 1, "the folder tree's columns")
+    ruta = esperarControl(dialogo, pyatspi.ROLE_TEXT, "Ruta")
+    aceptar = esperarControl(dialogo, pyatspi.ROLE_PUSH_BUTTON, "Aceptar")
+    enfocar(arbol)
+    tecla("l", "Control")
+    esperar(lambda: enfocado(ruta), "the path entry to take the focus with Ctrl+L")
+    for escrita, estado in ((falta, f'La carpeta "{falta}" no existe.'), (destino, destino)):
+        ruta.queryEditableText().setTextContents(escrita)
+        tecla("Return")
+        esperarControl(dialogo, pyatspi.ROLE_LABEL,
+                       lambda linea, estado=estado: linea == estado
+                       or (linea.startswith("...") and estado.endswith(linea[3:])),
+                       f"the browser's status line to read {estado!r}")
+        comprobar(pyatspi.STATE_SHOWING in estados(dialogo), "Enter in the path entry closed the browser")
+        igual(habilitado(aceptar), escrita == destino, "OK enabled")
+    pulsar(aceptar)
+    sesion.esperarCierre(dialogo, "the folder browser")
+    campo = principal.control(pyatspi.ROLE_TEXT, "Carpeta de destino")
+    esperar(lambda: texto(campo) == destino, lambda: f"the destination field to read {destino!r} ({texto(campo)!r})")
 
 
 @escenario
