@@ -124,8 +124,10 @@ void TForm1::btnBuscarClick()
 
 void TForm1::TimerProgresoTimer()
 {
+    // The bar repaints itself at once when the new value changes its look;
+    // painting it again for nothing would cost more than the scan between
+    // two ticks.
     ProgressBar->setValue(archivosRevisados);
-    ProgressBar->repaint();
 }
 
 void TForm1::olvidarNoLeidos()
