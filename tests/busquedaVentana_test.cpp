@@ -21,6 +21,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <limits>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -442,21 +444,37 @@ TEST_F(ConcurrenciaTest, CerrarDuranteLaBusquedaEsperaASuFin)
     EXPECT_FALSE(ventana->isVisible());
 }
 
-TEST_F(ConcurrenciaTest, DetenerDuranteLaCuentaYDuranteLaBusqueda)
+TEST_F(ConcurrenciaTest, LaBarraTomaLaCuentaEnteraCuandoSeConoce)
 {
+    // Until the count beside the scan is done the bar stays empty; then its
+    // maximum is the whole count, never a part of it.
+    std::set<int> maximos;
+    plataforma.alCeder = [&] {
+        maximos.insert(ventana->ProgressBar->maximum());
+        EXPECT_LE(ventana->ProgressBar->value(), 20);
+    };
+    ventana->btnBuscarClick();
+    maximos.erase(std::numeric_limits<int>::max());
+    EXPECT_TRUE(maximos.empty() || maximos == std::set<int>{20});
+    EXPECT_EQ(ventana->ProgressBar->maximum(), 20);
+}
+
+TEST_F(ConcurrenciaTest, DetenerAlEmpezarYDuranteLaBusqueda)
+{
+    // The files are counted beside the scan; a stop ends both, and the rows
+    // are those of the files examined before it.
     ventana->ComboFecha->setCurrentIndex(1);
     const struct {
-        bool enLaCuenta;
+        int revisadosAlDetener; // at the first yield with at least these
         bool conEsc;
-    } casos[] = {{true, false}, {false, false}, {false, true}};
+    } casos[] = {{0, false}, {6, false}, {6, true}};
     for (const auto& caso : casos) {
         ventana->activateWindow();
         QApplication::setActiveWindow(ventana.get());
-        bool pedido = false;
+        int revisados = -1;
         plataforma.alCeder = [&] {
-            const bool contando = ventana->ProgressBar->maximum() == 0;
-            if (!pedido && contando == caso.enLaCuenta && (contando || archivosRevisados >= 6)) {
-                pedido = true;
+            if (revisados < 0 && archivosRevisados >= caso.revisadosAlDetener) {
+                revisados = archivosRevisados;
                 if (caso.conEsc)
                     QTest::keyClick(ventana.get(), Qt::Key_Escape);
                 else
@@ -464,10 +482,11 @@ TEST_F(ConcurrenciaTest, DetenerDuranteLaCuentaYDuranteLaBusqueda)
             }
         };
         ventana->btnBuscarClick();
-        EXPECT_TRUE(pedido);
-        EXPECT_EQ(ventana->modelo->filas(), caso.enLaCuenta ? 0u : 6u);
+        ASSERT_GE(revisados, caso.revisadosAlDetener);
+        EXPECT_EQ(ventana->modelo->filas(), static_cast<std::size_t>(revisados)); // every file is a row
         EXPECT_EQ(ventana->panelEstado0->text(), "Búsqueda detenida");
-        EXPECT_EQ(ventana->panelEstado1->text(), caso.enLaCuenta ? "" : "Tamaño total 6 bytes");
+        EXPECT_EQ(ventana->panelEstado1->text(),
+                  revisados == 0 ? QString() : QStringLiteral("Tamaño total %1 bytes").arg(revisados));
         EXPECT_EQ(ventana->btnBuscar->text(), "Buscar");
         EXPECT_TRUE(ventana->btnBuscar->isEnabled());
         EXPECT_TRUE(ventana->ListView1->isVisible());

@@ -18,6 +18,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <stop_token>
+#include <thread>
 #include <utility>
 
 void TForm1::btnBuscarClick()
@@ -60,29 +64,33 @@ void TForm1::btnBuscarClick()
     LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
     panelEstado0->setText(QStringLiteral("Trabajando..."));
     statusBar()->repaint();
-    // The count yields too, so the window stays live and shows it grow.
-    const auto detener = [this] { return detenerComando_; };
-    ProgressBar->setMaximum(0);
-    std::int32_t contados = 0;
-    CederConLimite cederCuenta(
-        [&] {
-            LabelProgresoCopia->setText(QStringLiteral("Trabajando... %1 archivos").arg(contados));
-            plataforma_.ceder();
-        },
-        intervaloCeder);
-    const std::int32_t cuenta = contarArchivos(
-        sistemaArchivosPosix(), origen, std::nullopt,
-        [&](std::int32_t cuentaHastaAhora) {
-            contados = cuentaHastaAhora;
-            cederCuenta();
-        },
-        detener);
-    ProgressBar->setMaximum(cuenta);
-    LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
+    // The files are counted on a thread of their own while the scan runs:
+    // the count only gives the bar its maximum, and counting first would
+    // read every folder twice in a row. Until the count is known the bar's
+    // maximum is the largest count there can be, so the bar stays empty.
+    ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
+    constexpr std::int32_t sinCuenta = -1;
+    std::atomic<std::int32_t> cuenta = sinCuenta;
+    std::jthread contador([&cuenta, origen](const std::stop_token& parada) {
+        try {
+            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
+                                                      [&parada] { return parada.stop_requested(); });
+            if (!parada.stop_requested())
+                cuenta = total;
+        } catch (const std::exception&) {
+            // Without a count the bar stays empty; the scan goes on.
+        }
+    });
+    const auto ponerMaximo = [&] {
+        const std::int32_t total = cuenta;
+        if (total != sinCuenta && ProgressBar->maximum() != total)
+            ProgressBar->setMaximum(total);
+    };
     repaint();
 
     CederConLimite ceder(
-        [this] {
+        [&] {
+            ponerMaximo();
             modelo->publicar();
             plataforma_.ceder();
         },
@@ -95,16 +103,22 @@ void TForm1::btnBuscarClick()
         [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
         [&ceder] { ceder(); },
     };
-    // Nothing is said while the scan runs; the count comes at its end.
-    contexto.detener = detener;
+    contexto.detener = [this] { return detenerComando_; };
+    // Nothing is said while the scan runs; what could not be read is told at
+    // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {
         noLeidos_.push_back({ruta, motivo});
         carpetasNoLeidas_ += esCarpeta ? 1 : 0;
     };
-    if (!detenerComando_)
-        buscarArchivos(contexto, origen, SpinEdit1->dias());
+    buscarArchivos(contexto, origen, SpinEdit1->dias());
     modelo->publicar();
     mayorEsperaDeBusqueda = ceder.mayorEspera();
+    // A search that ran to its end waits for the count, which had less to
+    // do; a stopped one stops it.
+    if (detenerComando_)
+        contador.request_stop();
+    contador.join();
+    ponerMaximo();
 
     ListView1->show();
     TimerProgreso->stop();
