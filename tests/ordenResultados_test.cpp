@@ -72,14 +72,34 @@ TEST(OrdenResultados, LasFechasSeOrdenanPorElSelloNoPorElTexto)
     EXPECT_EQ(ordenPorColumna(sellos.size(), columnaModificado, lector), (std::vector<std::uint32_t>{4, 1, 2, 0, 3}));
 }
 
+// Where the sort by path puts a against b: negative a first, positive b
+// first, zero when both keep their places in either order (equal).
+int compararRutas(std::string_view a, std::string_view b)
+{
+    const auto primera = [](std::string_view x, std::string_view y) {
+        const std::vector<std::string_view> rutas{x, y};
+        LectorDeFilas lector;
+        lector.ruta = [&rutas](std::size_t fila) { return rutas[fila]; };
+        return ordenPorColumna(rutas.size(), columnaArchivo, lector).front();
+    };
+    const std::uint32_t ab = primera(a, b), ba = primera(b, a);
+    if (ab == 0 && ba == 0)
+        return 0;
+    return ab == 0 && ba == 1 ? -1 : (ab == 1 && ba == 0 ? 1 : 99);
+}
+
 TEST(OrdenResultados, ComparacionDeRutasPorBytes)
 {
     EXPECT_LT(compararRutas("C:\\ab", "C:\\a\\b"), 0);
     EXPECT_EQ(compararRutas("/D/ABC", "/d/abc"), 0);
     EXPECT_LT(compararRutas("/d/ab", "/d/abc"), 0);
+    EXPECT_GT(compararRutas("/d/abc", "/d/ab"), 0);
     // Accented letters keep their code: "é" (0xC3 0xA9) sorts after "z".
     EXPECT_GT(compararRutas("/d/é", "/d/z"), 0);
     EXPECT_GT(compararRutas("/d/\xff", "/d/a"), 0);
+    EXPECT_LT(compararRutas("/d/ a", "/d/.a"), 0); // a blank, a full stop and digits before the letters
+    EXPECT_LT(compararRutas("/d/9", "/d/A"), 0);
+    EXPECT_GT(compararRutas("/d/_", "/d/z"), 0);
 }
 
 TEST(OrdenResultados, RutasQueCompartenCasiTodoSeOrdenanPorLoQueSigue)

@@ -110,19 +110,6 @@ void desempatarRutas(std::vector<Elemento>& elementos, std::size_t desde,
 
 } // namespace
 
-int compararRutas(std::string_view a, std::string_view b)
-{
-    const std::size_t largo = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < largo; ++i) {
-        if (a[i] == b[i])
-            continue;
-        const int diferencia = mayuscula(static_cast<unsigned char>(a[i])) - mayuscula(static_cast<unsigned char>(b[i]));
-        if (diferencia != 0)
-            return diferencia;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna, const LectorDeFilas& lector)
 {
     const bool porRuta = columna == columnaArchivo;

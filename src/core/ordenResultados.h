@@ -12,11 +12,6 @@
 
 enum ColumnaResultado { columnaArchivo = 0, columnaTamano, columnaModificado, columnaCreado, columnaBytes };
 
-// The comparison of two paths: negative puts the first one first. Bytes are
-// compared with a-z folded to capitals (nothing else is folded); where one
-// path is the start of the other, the shorter comes first.
-int compararRutas(std::string_view a, std::string_view b);
-
 // What the sort reads of a row: its path, its byte count and the time stamp
 // of a date column (nothing where the row has none).
 struct LectorDeFilas {
@@ -26,7 +21,8 @@ struct LectorDeFilas {
 };
 
 // The new order of the rows (old row numbers, first row first) after a
-// stable sort by the column. Paths ascend by compararRutas; sizes and byte
-// counts descend; dates descend by whole local day (the same day compares
+// stable sort by the column. Paths ascend, byte by byte with a-z folded to
+// capitals (nothing else is folded), and where one path is the start of the
+// other the shorter comes first; sizes and byte counts descend; dates descend by whole local day (the same day compares
 // equal). Rows without a byte count or a stamp go after all the others.
 std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna, const LectorDeFilas& lector);
