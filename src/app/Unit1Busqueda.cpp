@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -64,14 +65,16 @@ void TForm1::btnBuscarClick()
     LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
     panelEstado0->setText(QStringLiteral("Trabajando..."));
     statusBar()->repaint();
-    // The files are counted on a thread of their own while the scan runs:
-    // the count only gives the bar its maximum, and counting first would
-    // read every folder twice in a row. Until the count is known the bar's
-    // maximum is the largest count there can be, so the bar stays empty.
+    // The files are counted beside the scan, on a thread that runs only on
+    // time no other work wants: the count only gives the bar its maximum,
+    // and counting first would read every folder twice in a row. Until the
+    // count is known the bar's maximum is the largest count there can be,
+    // so the bar stays empty.
     ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
     std::jthread contador([&cuenta, origen](const std::stop_token& parada) {
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
         try {
             const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
                                                       [&parada] { return parada.stop_requested(); });
@@ -113,12 +116,12 @@ void TForm1::btnBuscarClick()
     buscarArchivos(contexto, origen, SpinEdit1->dias());
     modelo->publicar();
     mayorEsperaDeBusqueda = ceder.mayorEspera();
-    // A search that ran to its end waits for the count, which had less to
-    // do; a stopped one stops it.
-    if (detenerComando_)
-        contador.request_stop();
+    // The count is not needed any more; a search that ran to its end has
+    // examined every file.
+    contador.request_stop();
     contador.join();
-    ponerMaximo();
+    if (!detenerComando_)
+        ProgressBar->setMaximum(archivosRevisados);
 
     ListView1->show();
     TimerProgreso->stop();
