@@ -1,6 +1,6 @@
-// The whole search in the window, offscreen: count, scan and rows into the
-// list, with real yields to the event loop. Prints the time, the rows and
-// the longest wait between two yields.
+// The whole search in the window, offscreen: the scan with the count beside
+// it and the rows into the list, with real yields to the event loop. Prints
+// the time, the rows and the longest wait between two yields.
 // Usage: bench_busquedaVentana CARPETA [DIAS]
 #include "Unit1.h"
 #include "aplicacion.h"
