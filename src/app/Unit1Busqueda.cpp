@@ -13,7 +13,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -65,16 +64,15 @@ void TForm1::btnBuscarClick()
     LabelProgresoCopia->setText(QStringLiteral("Trabajando..."));
     panelEstado0->setText(QStringLiteral("Trabajando..."));
     statusBar()->repaint();
-    // The files are counted beside the scan, on a thread that runs only on
-    // time no other work wants: the count only gives the bar its maximum,
-    // and counting first would read every folder twice in a row. Until the
-    // count is known the bar's maximum is the largest count there can be,
-    // so the bar stays empty.
+    // The files are counted beside the scan, on a thread of their own: the
+    // count only gives the bar its maximum, and counting first would read
+    // every folder twice in a row. It runs at the scan's own priority, so
+    // the bar gets its maximum early and moves. Until the count is known the
+    // bar's maximum is the largest count there can be, so the bar stays empty.
     ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
     std::jthread contador([&cuenta, origen](const std::stop_token& parada) {
-        QThread::currentThread()->setPriority(QThread::IdlePriority);
         try {
             const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
                                                       [&parada] { return parada.stop_requested(); });
