@@ -13,7 +13,7 @@ constexpr const char* motivoFechaFueraDeIntervalo = "La fecha del archivo está 
 
 // A row for the file when its chosen stamp lies within the days.
 void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, const std::string& carpeta,
-                    const std::string& nombre, const EstadoEntrada* estado)
+                    std::string_view nombre, const EstadoEntrada* estado)
 {
     ++archivosRevisados;
     // A file that could not be examined (a link that leads nowhere, or a
@@ -55,7 +55,7 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
              {
-                 .alArchivo = [&total](const std::string&, const std::string&, const EstadoEntrada*) { ++total; },
+                 .alArchivo = [&total](const std::string&, std::string_view, const EstadoEntrada*) { ++total; },
                  .ceder = ceder ? std::function<void()>([&] { ceder(total); }) : std::function<void()>(),
                  .detener = std::move(detener),
                  .excluida = excluida,
@@ -69,7 +69,7 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
     return recorrer(contexto.sistema, carpeta,
                     {
                         .alArchivo =
-                            [&contexto, dias](const std::string& carpeta, const std::string& nombre,
+                            [&contexto, dias](const std::string& carpeta, std::string_view nombre,
                                               const EstadoEntrada* estado) {
                                 revisarArchivo(contexto, dias, carpeta, nombre, estado);
                             },
