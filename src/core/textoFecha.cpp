@@ -64,17 +64,17 @@ const std::vector<ElementoPatron>& elementosDe(const std::string& patron)
     return elementos;
 }
 
+// The decimal digits of a number from 0 to 9999, at least digitos of them
+// (leading zeros), one character at a time: every row writes a dozen.
 void agregarNumero(std::string& texto, int valor, int digitos)
 {
-    char cifras[12];
-    int largo = 0;
-    do {
-        cifras[sizeof cifras - 1 - largo++] = static_cast<char>('0' + valor % 10);
-        valor /= 10;
-    } while (valor > 0);
-    while (largo < digitos)
-        cifras[sizeof cifras - 1 - largo++] = '0';
-    texto.append(cifras + sizeof cifras - largo, static_cast<std::size_t>(largo));
+    if (valor >= 1000 || digitos >= 4)
+        texto.push_back(static_cast<char>('0' + valor / 1000 % 10));
+    if (valor >= 100 || digitos >= 3)
+        texto.push_back(static_cast<char>('0' + valor / 100 % 10));
+    if (valor >= 10 || digitos >= 2)
+        texto.push_back(static_cast<char>('0' + valor / 10 % 10));
+    texto.push_back(static_cast<char>('0' + valor % 10));
 }
 
 char minuscula(char c)
