@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         const FechaHora modificado{base.milisegundos - static_cast<std::int64_t>(azar() % (365LL * milisegundosPorDia))};
         const FechaHora creado{modificado.milisegundos - static_cast<std::int64_t>(azar() % (30LL * milisegundosPorDia))};
         modelo.agregar({ruta, formatearTamano(bytes, ","), textoFechaHora(modificado, regional),
-                        textoFechaHora(creado, regional), std::to_string(bytes)});
+                        textoFechaHora(creado, regional), std::to_string(bytes), modificado, creado});
         if (i % 4096 == 0) {
             modelo.publicar();
             QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "plataformaQt.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
@@ -217,6 +218,27 @@ TEST_F(ExploradorTest, RutaEscritaConControlLYEnterEligeSinAceptar)
         });
         EXPECT_EQ(resultado, caso.elegida.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
     }
+}
+
+TEST_F(ExploradorTest, LaCarpetaDeInicioQuedaALaVista)
+{
+    // Many sibling folders before it: the tree must be scrolled to it once
+    // the folders have been read in the background.
+    for (int i = 0; i < 300; ++i)
+        tmp.carpeta("casa/muchas/c" + std::to_string(1000 + i));
+    const QString ultima = casa + "/muchas/c1299";
+    dialogo->fijarCarpetaInicial(ultima);
+    mostrar([&] {
+        QTreeView* arbol = dialogo->arbol();
+        const auto aLaVista = [&] {
+            const QRect fila = arbol->visualRect(arbol->currentIndex());
+            return dialogo->carpetaElegida() == ultima && fila.isValid() && arbol->viewport()->rect().contains(fila);
+        };
+        QDeadlineTimer plazo(10000);
+        while (!aLaVista() && !plazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        EXPECT_TRUE(aLaVista());
+    });
 }
 
 TEST_F(ExploradorTest, EnterEnElArbolNoAcepta)

@@ -13,6 +13,8 @@
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <memory>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -149,6 +151,17 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
         if (std::find(esperado.begin(), esperado.end(), control) != esperado.end())
             orden.push_back(control);
     EXPECT_EQ(orden, esperado);
+}
+
+TEST_F(VentanaPrincipalTest, LosTextosPropiosDeQtEnCastellano)
+{
+    TForm1& f = crear();
+    const std::unique_ptr<QMenu> menu(f.Edit1->createStandardContextMenu());
+    QStringList textos;
+    for (const QAction* accion : menu->actions())
+        textos << accion->text().remove(u'&').section(u'\t', 0, 0);
+    EXPECT_TRUE(textos.contains("Copiar")) << textos.join(", ").toStdString();
+    EXPECT_TRUE(textos.contains("Seleccionar todo")) << textos.join(", ").toStdString();
 }
 
 TEST_F(VentanaPrincipalTest, CentradaEnLaPantallaAlEmpezar)

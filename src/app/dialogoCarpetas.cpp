@@ -16,12 +16,25 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
+
+// The tree shows the folders' names only: the other columns of the file
+// model (size, type, date) are not hidden but absent, so a screen reader is
+// not given them either.
+class SoloNombres final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int columna, const QModelIndex&) const override { return columna == 0; }
+};
 
 bool existeCarpeta(const QString& carpeta)
 {
@@ -54,7 +67,6 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
     modelo_->setReadOnly(true);
     modelo_->setIconProvider(new ProveedorIconoCarpeta);
     modelo_->setRootPath(QStringLiteral("/"));
-    connect(modelo_, &QFileSystemModel::directoryLoaded, this, &DialogoCarpetas::alCargarCarpeta);
 
     ruta_ = new QLineEdit(this);
     ruta_->setAccessibleName(QStringLiteral("Ruta"));
@@ -81,13 +93,27 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
     estado_ = new QLabel(this);
     estado_->setTextFormat(Qt::PlainText);
     arbol_ = new QTreeView(this);
-    arbol_->setModel(modelo_);
+    nombres_ = new SoloNombres(this);
+    nombres_->setSourceModel(modelo_);
+    arbol_->setModel(nombres_);
     arbol_->setHeaderHidden(true);
-    for (int columna = 1; columna < modelo_->columnCount(); ++columna)
-        arbol_->hideColumn(columna);
+    // Folders arrive and get sorted in the background, moving the rows:
+    // the folder to show is brought back into view until the user scrolls.
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, &DialogoCarpetas::mostrarDeNuevo);
+    connect(nombres_, &QAbstractItemModel::rowsInserted, this, &DialogoCarpetas::mostrarDeNuevo);
+    connect(nombres_, &QAbstractItemModel::layoutChanged, this, &DialogoCarpetas::mostrarDeNuevo);
+    arbol_->viewport()->installEventFilter(this);
+    connect(arbol_->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { aMostrar_.clear(); });
     arbol_->setAccessibleName(QStringLiteral("Carpetas"));
     arbol_->installEventFilter(this);
     connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DialogoCarpetas::alCambiarSeleccion);
+    // A folder selected without moving the current row (as a screen reader
+    // may select) becomes the current one, the one OK takes.
+    connect(arbol_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList elegidas = arbol_->selectionModel()->selectedRows();
+        if (elegidas.size() == 1 && elegidas.front() != arbol_->currentIndex())
+            arbol_->selectionModel()->setCurrentIndex(elegidas.front(), QItemSelectionModel::NoUpdate);
+    });
 
     nueva_ = new QPushButton(QStringLiteral("Nueva carpeta"), this);
     connect(nueva_, &QPushButton::clicked, this, &DialogoCarpetas::crearNuevaCarpeta);
@@ -118,10 +144,20 @@ void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
     nueva_->setEnabled(permitir);
 }
 
+QModelIndex DialogoCarpetas::indiceDe(const QString& carpeta) const
+{
+    return nombres_->mapFromSource(modelo_->index(carpeta));
+}
+
+QString DialogoCarpetas::rutaDe(const QModelIndex& indice) const
+{
+    return modelo_->filePath(nombres_->mapToSource(indice));
+}
+
 QString DialogoCarpetas::carpetaElegida() const
 {
     const QModelIndex actual = arbol_->currentIndex();
-    return actual.isValid() ? modelo_->filePath(actual) : QString();
+    return actual.isValid() ? rutaDe(actual) : QString();
 }
 
 void DialogoCarpetas::alCambiarSeleccion()
@@ -149,6 +185,8 @@ void DialogoCarpetas::irARutaEscrita()
 
 bool DialogoCarpetas::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == arbol_->viewport() && (evento->type() == QEvent::Wheel || evento->type() == QEvent::MouseButtonPress))
+        aMostrar_.clear();
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
@@ -186,26 +224,24 @@ void DialogoCarpetas::irA(const QString& carpeta)
 {
     // The user's home stays expanded and visible, whatever the start.
     for (const QString& destino : {QDir::homePath(), carpeta}) {
-        const QModelIndex indice = modelo_->index(destino);
+        const QModelIndex indice = indiceDe(destino);
         for (QModelIndex padre = indice.parent(); padre.isValid(); padre = padre.parent())
             arbol_->expand(padre);
         arbol_->expand(indice);
     }
-    const QModelIndex indice = modelo_->index(carpeta);
+    const QModelIndex indice = indiceDe(carpeta);
     arbol_->setCurrentIndex(indice);
     arbol_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
     alCambiarSeleccion();
     aMostrar_ = carpeta;
 }
 
-void DialogoCarpetas::alCargarCarpeta(const QString& carpeta)
+void DialogoCarpetas::mostrarDeNuevo()
 {
-    const QString prefijo = carpeta.endsWith(u'/') ? carpeta : carpeta + u'/';
-    const bool enElCamino = aMostrar_ == carpeta || aMostrar_.startsWith(prefijo);
-    // Only while the user has not moved elsewhere.
-    if (aMostrar_.isEmpty() || !enElCamino || modelo_->filePath(arbol_->currentIndex()) != aMostrar_)
+    // Only while the user has neither moved elsewhere nor scrolled.
+    if (aMostrar_.isEmpty() || carpetaElegida() != aMostrar_)
         return;
-    arbol_->scrollTo(modelo_->index(aMostrar_), QAbstractItemView::PositionAtCenter);
+    arbol_->scrollTo(indiceDe(aMostrar_), QAbstractItemView::PositionAtCenter);
 }
 
 int DialogoCarpetas::exec()

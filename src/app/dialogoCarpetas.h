@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTreeView;
 
 class DialogoCarpetas final : public QDialog {
@@ -47,11 +48,13 @@ protected:
 private:
     void crearNuevaCarpeta();
     void alCambiarSeleccion();
-    // The tree loads folders in the background: once the folders on the way
-    // to the one to show are read, it is shown again.
-    void alCargarCarpeta(const QString& carpeta);
+    // Brings the folder to show back into view after the tree changed.
+    void mostrarDeNuevo();
+    QModelIndex indiceDe(const QString& carpeta) const;
+    QString rutaDe(const QModelIndex& indice) const;
 
     QFileSystemModel* modelo_;
+    QSortFilterProxyModel* nombres_;
     QTreeView* arbol_;
     QLineEdit* ruta_;
     QListWidget* lugares_;
