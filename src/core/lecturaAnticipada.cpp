@@ -200,8 +200,6 @@ public:
             sumarHilo();
     }
 
-    bool examinarArchivos() const { return examinarArchivos_; }
-
     // Queues an open task of the walk to be read ahead.
     void leerAdelante(Tarea& tarea)
     {
