@@ -24,11 +24,13 @@ public:
         return sistemaArchivosPosix().listar(carpeta, error);
     }
 
-    std::unique_ptr<Listado> listarArbol(const std::string& carpeta, bool examinarArchivos, int& error) override
+    // The yields while the walk waits are left out: they come when the
+    // threads are late, and the yields compared are those after each entry.
+    std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
         if (!hilos_)
             return listar(carpeta, error);
-        return listarConAnticipo(carpeta, examinarArchivos, error, *hilos_);
+        return listarConAnticipo(carpeta, {lectura.examinarArchivos}, error, *hilos_);
     }
 
     bool existeCarpeta(const std::string& ruta) override { return sistemaArchivosPosix().existeCarpeta(ruta); }
@@ -122,9 +124,9 @@ TEST_F(LecturaAnticipadaTest, DetenidaDaElPrincipioDeLaMismaLista)
 TEST_F(LecturaAnticipadaTest, CarpetaQueNoSePuedeAbrir)
 {
     int error = 0;
-    EXPECT_EQ(listarConAnticipo(tmp / "no-existe", true, error, 2), nullptr);
+    EXPECT_EQ(listarConAnticipo(tmp / "no-existe", {}, error, 2), nullptr);
     EXPECT_EQ(error, ENOENT);
-    EXPECT_EQ(listarConAnticipo(tmp / "origen/a/dos", true, error, 2), nullptr);
+    EXPECT_EQ(listarConAnticipo(tmp / "origen/a/dos", {}, error, 2), nullptr);
     EXPECT_EQ(error, ENOTDIR);
 }
 

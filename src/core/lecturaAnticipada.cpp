@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -33,6 +35,8 @@ constexpr std::size_t lotesAdelantados = 4;
 // waiting steps that adds one.
 constexpr std::size_t maximoHilos = 16;
 constexpr int esperasParaOtroHilo = 8;
+// How long the walk waits for a step before it yields.
+constexpr std::chrono::milliseconds intervaloDeEspera{2};
 
 struct Tarea;
 
@@ -172,8 +176,9 @@ std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos)
 // The shared state of one walk: the tasks waiting, the threads, the lock.
 class Anticipo {
 public:
-    Anticipo(bool examinarArchivos, std::size_t maximoAdelantadas)
-        : examinarArchivos_(examinarArchivos), maximoAdelantadas_(maximoAdelantadas)
+    Anticipo(LecturaDeArbol lectura, std::size_t maximoAdelantadas)
+        : examinarArchivos_(lectura.examinarArchivos), alEsperar_(std::move(lectura.alEsperar)),
+          maximoAdelantadas_(maximoAdelantadas)
     {
     }
 
@@ -258,20 +263,27 @@ public:
 
 private:
     // The walk needs the next step of the task: it runs it itself unless a
-    // thread is already at it; then it runs another step meanwhile, and
-    // waits only when there is none, as a wait costs more than a step.
+    // thread is already at it; then it runs another step meanwhile, as a wait
+    // costs more than a step from memory. Once steps wait for the disk it
+    // waits instead, and yields every few milliseconds: a step from the disk
+    // would keep it from yielding for long.
     void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<std::unique_ptr<Lote>>& basura)
     {
         std::shared_ptr<Tarea> otra;
         if (!tarea.enCurso) {
             quitarDeCola(tarea);
             tarea.enCurso = true;
-        } else if (hayTrabajo()) {
+        } else if (!delDisco_ && hayTrabajo()) {
             otra = tomarTrabajo();
         } else {
             esperada_ = &tarea;
-            listo_.wait(cierre);
+            const bool aTiempo = listo_.wait_for(cierre, intervaloDeEspera) == std::cv_status::no_timeout;
             esperada_ = nullptr;
+            if (!aTiempo && alEsperar_) {
+                cierre.unlock();
+                alEsperar_();
+                cierre.lock();
+            }
             return;
         }
         Tarea& paso = otra ? *otra : tarea;
@@ -325,6 +337,7 @@ private:
             esperasSeguidas_ -= esperasSeguidas_ > 0 ? 1 : 0;
         } else if (++esperasSeguidas_ == esperasParaOtroHilo) {
             esperasSeguidas_ = 0;
+            delDisco_ = true;
             sumarHilo();
         }
     }
@@ -453,6 +466,7 @@ private:
     }
 
     const bool examinarArchivos_;
+    const std::function<void()> alEsperar_;
     const std::size_t maximoAdelantadas_;
     std::mutex mutex_;
     std::condition_variable trabajo_; // the threads wait for work
@@ -461,6 +475,7 @@ private:
     std::set<Tarea*, PorClave> porAbrir_, porLeer_;
     std::size_t adelantadas_ = 0;
     int esperasSeguidas_ = 0; // steps that waited, less those that did not
+    bool delDisco_ = false;   // steps were seen waiting for the disk
     bool fin_ = false;
     std::vector<std::thread> hilos_;
 };
@@ -577,7 +592,7 @@ unsigned hilosIniciales()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, bool examinarArchivos, int& error,
+std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, const LecturaDeArbol& lectura, int& error,
                                            unsigned hilos)
 {
     auto raiz = std::make_shared<Tarea>();
@@ -587,7 +602,7 @@ std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, bool exam
         error = raiz->errorAlAbrir;
         return nullptr;
     }
-    auto anticipo = std::make_shared<Anticipo>(examinarArchivos, maximoAdelantadas());
+    auto anticipo = std::make_shared<Anticipo>(lectura, maximoAdelantadas());
     if (!raiz->delNucleo) {
         anticipo->iniciarHilos(hilos);
         anticipo->leerAdelante(*raiz);

@@ -12,8 +12,7 @@
 unsigned hilosIniciales();
 
 // The listing of a folder that starts such a walk; nullptr, with the errno
-// in error, when it cannot start. examinarArchivos false: entries the listing
-// names as files are not examined. With no threads the walk reads each
-// folder itself as it gets there.
-std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, bool examinarArchivos, int& error,
+// in error, when it cannot start. With no threads the walk reads each folder
+// itself as it gets there.
+std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, const LecturaDeArbol& lectura, int& error,
                                            unsigned hilos = hilosIniciales());

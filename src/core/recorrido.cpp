@@ -71,7 +71,7 @@ public:
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
     {
         int error = 0;
-        auto listado = sistema.listarArbol(carpeta, visita_.examinarArchivos, error);
+        auto listado = sistema.listarArbol(carpeta, {visita_.examinarArchivos, visita_.ceder}, error);
         if (!listado) {
             avisar(carpeta, textoDeError(error), true);
             return false;

@@ -45,6 +45,15 @@ struct EntradaListado {
     const Examen* examen = nullptr;
 };
 
+// What a walk of a whole tree asks of the listings that read ahead.
+struct LecturaDeArbol {
+    // False: entries the listing names as files are not examined.
+    bool examinarArchivos = true;
+    // Called every few milliseconds while the walk waits for what is read
+    // ahead, so that it can yield meanwhile; may be empty.
+    std::function<void()> alEsperar = {};
+};
+
 // An open folder listing, read entry by entry in the system's own order.
 // Calls that fail give the errno of the failure in their error parameter.
 class Listado {
@@ -89,9 +98,8 @@ public:
     virtual std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) = 0;
     // The listing that starts a walk of the whole tree below the folder. It
     // may open and read ahead, on other threads, the subfolders the walk
-    // will enter next, and examine entries ahead (those it names as files
-    // only when examinarArchivos). By default a plain listing.
-    virtual std::unique_ptr<Listado> listarArbol(const std::string& carpeta, [[maybe_unused]] bool examinarArchivos,
+    // will enter next, and examine entries ahead. By default a plain listing.
+    virtual std::unique_ptr<Listado> listarArbol(const std::string& carpeta, [[maybe_unused]] const LecturaDeArbol& lectura,
                                                  int& error)
     {
         return listar(carpeta, error);

@@ -88,9 +88,9 @@ public:
         return ListadoPosix::desde(open(carpeta.c_str(), banderasCarpeta), error);
     }
 
-    std::unique_ptr<Listado> listarArbol(const std::string& carpeta, bool examinarArchivos, int& error) override
+    std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
-        return listarConAnticipo(carpeta, examinarArchivos, error);
+        return listarConAnticipo(carpeta, lectura, error);
     }
 
     bool existeCarpeta(const std::string& ruta) override
