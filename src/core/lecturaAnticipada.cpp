@@ -173,12 +173,22 @@ std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos)
     return lote;
 }
 
+// The nice value of the threads that read ahead: below the walk's thread,
+// which writes the rows or keeps the window live, so that it gets a
+// processor at once when it needs one. On Linux each thread has its own.
+int prioridadDebajoDeEste()
+{
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, 0);
+    return std::min(errno == 0 ? actual + 10 : 10, 19);
+}
+
 // The shared state of one walk: the tasks waiting, the threads, the lock.
 class Anticipo {
 public:
     Anticipo(LecturaDeArbol lectura, std::size_t maximoAdelantadas)
         : examinarArchivos_(lectura.examinarArchivos), alEsperar_(std::move(lectura.alEsperar)),
-          maximoAdelantadas_(maximoAdelantadas)
+          maximoAdelantadas_(maximoAdelantadas), prioridadDeHilos_(prioridadDebajoDeEste())
     {
     }
 
@@ -295,6 +305,7 @@ private:
 
     void trabajar()
     {
+        setpriority(PRIO_PROCESS, 0, prioridadDeHilos_);
         for (;;) {
             std::shared_ptr<Tarea> tarea;
             {
@@ -468,6 +479,7 @@ private:
     const bool examinarArchivos_;
     const std::function<void()> alEsperar_;
     const std::size_t maximoAdelantadas_;
+    const int prioridadDeHilos_;
     std::mutex mutex_;
     std::condition_variable trabajo_; // the threads wait for work
     std::condition_variable listo_;   // the walk waits for the task it needs
