@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Every performance comparison in one run, pair by pair: medians of several
-# runs after a warm-up, page cache warm. Builds the trees it needs once.
-# Usage: bench/medir_todo.sh [CARPETA_DE_ARBOLES] [VECES]
+# Every performance comparison in one run: medians of several runs after a
+# warm-up, programs taking turns, page cache warm. The listings are compared
+# with find, bfs and fd (each skipped, with a line saying so, when it is not
+# installed). With --frio (as root) only the listings run, the page cache
+# emptied before each run of each program. Builds the trees it needs once.
+# Usage: bench/medir_todo.sh [--frio] [CARPETA_DE_ARBOLES] [VECES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/comun.sh
-arboles=${1:-${TMPDIR:-/tmp}/tarvelo-bench}
-veces=${2:-5}
+frio=false
+posicionales=()
+for argumento in "$@"; do
+  if [ "$argumento" = --frio ]; then frio=true; else posicionales+=("$argumento"); fi
+done
+arboles=${posicionales[0]:-${TMPDIR:-/tmp}/tarvelo-bench}
+veces=${posicionales[1]:-5}
 cli=$(pwd)/build/tarvelo-cli
+if $frio && [ "$(id -u)" != 0 ]; then
+  echo "--frio vacía la caché de páginas: hace falta ser root" >&2
+  exit 2
+fi
 mkdir -p "$arboles"
 
 # 200,000 sparse files, 10% within the last 30 days; 20,000 small real
@@ -20,11 +32,26 @@ if [ ! -d "$arboles/grandes" ]; then
 fi
 arbol=$arboles/arbol200k
 
-echo "== $(date -u +%F) en $(nproc) núcleos, $(uname -r)"
-par "listar 200k, 10% recientes" "$veces" : "$cli" -d 30 "$arbol" -- \
-  find -L "$arbol" ! -type d -mtime -31 -printf '%p\t%s\t%t\n'
-par "listar 200k, todos" "$veces" : "$cli" -d 999999999 "$arbol" -- \
-  find -L "$arbol" ! -type d -printf '%p\t%s\t%t\n'
+echo "== $(date -u +%F) en $(nproc) núcleos, $(uname -r)$($frio && echo ', caché vacía antes de cada ejecución')"
+preparar=:
+$frio && preparar=vaciarCache
+
+# The peers, each given the same work as a row needs: path, size and time.
+bfs=$(command -v bfs || true)
+fd=$(command -v fdfind || command -v fd || true)
+[ -n "$bfs" ] || echo "bfs no está instalado (paquete bfs): se omite"
+[ -n "$fd" ] || echo "fd no está instalado (paquete fd-find): se omite"
+a=$(printf %q "$arbol")
+listar() {
+  local nombre=$1 dias=$2 mtime=$3 pares=()
+  [ -n "$bfs" ] && pares+=(bfs "$bfs -L $a ! -type d $mtime -printf '%p\t%s\t%t\n'")
+  [ -n "$fd" ] && pares+=(fd "$fd -L -u -t f --changed-within ${dias}d --search-path $a")
+  pares+=(find "find -L $a ! -type d $mtime -printf '%p\t%s\t%t\n'")
+  comparar "$nombre" "$veces" "$preparar" "$(printf %q "$cli") -d $dias $a" "${pares[@]}"
+}
+listar "listar 200k, 10% recientes (-d 30)" 30 "-mtime -31"
+listar "listar 200k, todos (-d 999999999)" 999999999 ""
+$frio && exit 0
 
 # The window's search time is measured inside the program (count, scan and
 # rows into the list), against the command line's whole run.

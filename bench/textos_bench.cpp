@@ -46,4 +46,17 @@ void BM_fechaArchivo(benchmark::State& estado)
 }
 BENCHMARK(BM_fechaArchivo);
 
+// The search's conversion, which keeps each hour's offset, on stamps spread
+// over a year as a tree's files are.
+void BM_FechasDeArchivo(benchmark::State& estado)
+{
+    FechasDeArchivo fechas;
+    std::int64_t paso = 0;
+    for (auto _ : estado) {
+        paso = (paso * 6364136223846793005 + 1442695040888963407) & 0x7fffffffffff;
+        benchmark::DoNotOptimize(fechas(Instante{1'800'000'000 + paso % (365 * 86400), 0}));
+    }
+}
+BENCHMARK(BM_FechasDeArchivo);
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,4 +122,33 @@ TEST_F(FechaArchivoTest, SinFechaValidaMasAllaDelAnio9999)
     EXPECT_TRUE(fechaArchivo({0, 0}));
 }
 
+// The search's conversion gives what fechaArchivo gives, stamp for stamp,
+// across changes of offset: summer time, a change of 30 minutes (Lord Howe),
+// an offset of 5:45 (Kathmandu), leap seconds (right/UTC), the year limits.
+TEST(FechasDeArchivo, IgualQueFechaArchivoEnCadaZona)
+{
+    const std::optional<std::string> anterior = std::getenv("TZ") ? std::optional(std::getenv("TZ")) : std::nullopt;
+    for (const char* zona : {"Europe/Madrid", "Australia/Lord_Howe", "Asia/Kathmandu", "right/UTC"}) {
+        setenv("TZ", zona, 1);
+        tzset();
+        FechasDeArchivo fechas;
+        std::vector<Instante> sellos{{0, 0}, {-1, 999'999'999}, {253402300799, 999'999'999}, {253402300800, 0},
+                                     {-62135596800, 0}, {-62135596801, 0}, {INT64_MAX, 0}, {INT64_MIN, 0}};
+        // Every 7 minutes and 13 seconds through 2026 and 2027 (twice each), and
+        // every day and a bit from 1900 on.
+        for (std::int64_t s = 1767225600; s < 1830297600; s += 433)
+            sellos.push_back({s, static_cast<std::int32_t>(s % 1000) * 1000000});
+        for (std::int64_t s = -2208988800; s < 2208988800; s += 90001)
+            sellos.push_back({s, 0});
+        for (const Instante& sello : sellos)
+            ASSERT_EQ(fechas(sello), fechaArchivo(sello)) << zona << " " << sello.segundos;
+    }
+    if (anterior)
+        setenv("TZ", anterior->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 } // namespace
+

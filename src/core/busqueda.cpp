@@ -12,8 +12,8 @@ namespace {
 constexpr const char* motivoFechaFueraDeIntervalo = "La fecha del archivo está fuera del intervalo admitido";
 
 // A row for the file when its chosen stamp lies within the days.
-void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, const std::string& carpeta,
-                    const std::string& nombre, const EstadoEntrada* estado)
+void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasDeArchivo& fechas,
+                    const std::string& carpeta, std::string_view nombre, const EstadoEntrada* estado)
 {
     ++archivosRevisados;
     // A file that could not be examined (a link that leads nowhere, or a
@@ -26,8 +26,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, const s
         if (diasEntre(contexto.ahora(), sello) > dias)
             return;
         std::string ruta = unirRuta(carpeta, nombre, estiloNativo);
-        const auto modificado = fechaArchivo(estado->modificado);
-        const auto creado = fechaArchivo(estado->creado);
+        const auto modificado = fechas(estado->modificado);
+        const auto creado = fechas(estado->creado);
         if (!modificado || !creado) {
             if (contexto.alNoPoderLeer)
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
@@ -55,7 +55,7 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
              {
-                 .alArchivo = [&total](const std::string&, const std::string&, const EstadoEntrada*) { ++total; },
+                 .alArchivo = [&total](const std::string&, std::string_view, const EstadoEntrada*) { ++total; },
                  .ceder = ceder ? std::function<void()>([&] { ceder(total); }) : std::function<void()>(),
                  .detener = std::move(detener),
                  .excluida = excluida,
@@ -66,12 +66,13 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
 
 bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta, std::int64_t dias)
 {
+    FechasDeArchivo fechas;
     return recorrer(contexto.sistema, carpeta,
                     {
                         .alArchivo =
-                            [&contexto, dias](const std::string& carpeta, const std::string& nombre,
-                                              const EstadoEntrada* estado) {
-                                revisarArchivo(contexto, dias, carpeta, nombre, estado);
+                            [&contexto, dias, &fechas](const std::string& carpeta, std::string_view nombre,
+                                                       const EstadoEntrada* estado) {
+                                revisarArchivo(contexto, dias, fechas, carpeta, nombre, estado);
                             },
                         .alNoPoderLeer = contexto.alNoPoderLeer,
                         .alExcluir = contexto.alExcluir,

@@ -5,7 +5,7 @@
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t diasDesdeCivil(std::int64_t anio, unsigned mes, unsigned dia)
+constexpr std::int64_t diasDesdeCivil(std::int64_t anio, unsigned mes, unsigned dia)
 {
     anio -= mes <= 2;
     const std::int64_t era = (anio >= 0 ? anio : anio - 399) / 400;
@@ -116,6 +116,59 @@ std::optional<FechaHora> fechaArchivo(Instante sello)
     campos.segundo = local.tm_sec > 59 ? 59 : local.tm_sec; // a leap second shows as :59
     campos.milisegundo = sello.nanos / 1000000;
     return fechaHoraDeCampos(campos);
+}
+
+namespace {
+
+// Seconds of the local date and time, counted from 1970-01-01 00:00 as if
+// it were UTC.
+std::int64_t segundosLocales(const std::tm& local)
+{
+    return diasDesdeCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
+                          static_cast<unsigned>(local.tm_mday))
+               * 86400
+           + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::optional<std::int64_t> desfaseEn(std::int64_t segundos)
+{
+    const auto instante = static_cast<std::time_t>(segundos);
+    std::tm local{};
+    if (localtime_r(&instante, &local) == nullptr)
+        return std::nullopt;
+    return segundosLocales(local) - segundos;
+}
+
+} // namespace
+
+std::optional<FechaHora> FechasDeArchivo::operator()(Instante sello)
+{
+    // Far outside the years 1 to 9999 (local offsets stay within a day)
+    // fechaArchivo tells there is no date.
+    constexpr std::int64_t desde = (diasDesdeCivil(1, 1, 1) - 1) * 86400;
+    constexpr std::int64_t hasta = (diasDesdeCivil(10000, 1, 1) + 1) * 86400;
+    if (sello.segundos < desde || sello.segundos > hasta)
+        return fechaArchivo(sello);
+    if (horas_.empty())
+        horas_.resize(16384);
+    const std::int64_t numero = dividirHaciaAbajo(sello.segundos, 3600);
+    Hora& hora = horas_[static_cast<std::size_t>(numero) % horas_.size()];
+    if (hora.numero != numero) {
+        hora.numero = numero;
+        const auto alEmpezar = desfaseEn(numero * 3600);
+        const auto alTerminar = desfaseEn(numero * 3600 + 3599);
+        hora.desfase = alEmpezar && alEmpezar == alTerminar ? alEmpezar : std::nullopt;
+    }
+    if (!hora.desfase)
+        return fechaArchivo(sello);
+    // The local time as a date-time value, within the years 1 to 9999.
+    constexpr std::int64_t primero = (diasDesdeCivil(1, 1, 1) - diaCeroDesde1970) * milisegundosPorDia;
+    constexpr std::int64_t limite = (diasDesdeCivil(10000, 1, 1) - diaCeroDesde1970) * milisegundosPorDia;
+    const std::int64_t segundos = sello.segundos + *hora.desfase - diaCeroDesde1970 * 86400;
+    const FechaHora fecha{segundos * 1000 + sello.nanos / 1000000};
+    if (fecha.milisegundos < primero || fecha.milisegundos >= limite)
+        return std::nullopt;
+    return fecha;
 }
 
 Instante instanteActual()

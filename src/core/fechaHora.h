@@ -2,6 +2,7 @@
 // Instants, local date-time values and the conversions between them.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // A point in time: seconds and nanoseconds since 1970-01-01 00:00 UTC.
 struct Instante {
@@ -39,6 +40,24 @@ int diaDeSemana(FechaHora fecha);
 // A file's time stamp as local date-time, with the time-zone offset in force
 // at that instant; nothing when it has no valid local date (years 1 to 9999).
 std::optional<FechaHora> fechaArchivo(Instante sello);
+
+// fechaArchivo for the many stamps of one search. The offset from UTC found
+// for a stamp serves the other stamps of its UTC hour when it is the same at
+// the hour's first and last second: offsets change months apart, never twice
+// within an hour. An hour whose offset changes (or holds a leap second) goes
+// through fechaArchivo stamp by stamp.
+class FechasDeArchivo {
+public:
+    std::optional<FechaHora> operator()(Instante sello);
+
+private:
+    struct Hora {
+        std::int64_t numero = INT64_MIN;     // hours since 1970, UTC
+        std::optional<std::int64_t> desfase; // seconds; nothing when it changes within the hour
+    };
+    // By hour number, modulo the size: room for two years of hours.
+    std::vector<Hora> horas_;
+};
 
 // The current instant of the system clock.
 Instante instanteActual();

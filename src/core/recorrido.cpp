@@ -71,7 +71,7 @@ public:
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
     {
         int error = 0;
-        auto listado = sistema.listar(carpeta, error);
+        auto listado = sistema.listarArbol(carpeta, {visita_.examinarArchivos, visita_.ceder}, error);
         if (!listado) {
             avisar(carpeta, textoDeError(error), true);
             return false;
@@ -88,7 +88,7 @@ public:
             EntradaListado entrada;
             if (!leer(entrada))
                 salir();
-            else if (esPuntoOPuntoPunto(entrada.nombre) || !revisar(entrada.tipo, std::string(entrada.nombre)))
+            else if (esPuntoOPuntoPunto(entrada.nombre) || !revisar(entrada))
                 ceder();
         }
         return true;
@@ -112,31 +112,40 @@ private:
 
     // Enters a subfolder (true: its entry is done when the folder is) or
     // visits a file. A plain folder needs no examination: its identity comes
-    // from the opened listing.
-    bool revisar(TipoListado tipo, const std::string& nombre)
+    // from the opened listing. An entry the listing examined ahead is not
+    // examined again.
+    bool revisar(const EntradaListado& entrada)
     {
-        if (tipo == TipoListado::carpeta)
-            return entrar(nombre);
-        if (!visita_.examinarArchivos && (tipo == TipoListado::archivoComun || tipo == TipoListado::otro)) {
-            archivo(nombre, nullptr);
+        if (entrada.tipo == TipoListado::carpeta)
+            return entrar(entrada.nombre);
+        if (!visita_.examinarArchivos
+            && (entrada.tipo == TipoListado::archivoComun || entrada.tipo == TipoListado::otro)) {
+            archivo(entrada.nombre, nullptr);
             return false;
         }
-        int error = 0;
-        const auto estado = niveles_.back().listado->examinar(nombre, error);
+        Examen examinado;
+        const Examen* examen = entrada.examen;
+        if (!examen) {
+            nombre_.assign(entrada.nombre);
+            examinado.estado = niveles_.back().listado->examinar(nombre_, examinado.error);
+            examen = &examinado;
+        }
+        const auto& estado = examen->estado;
         if (estado && estado->esCarpeta)
-            return entrar(nombre);
+            return entrar(entrada.nombre);
         // A link that leads nowhere is no file to back up: nothing to say.
-        if (!estado && error != ENOENT && error != ELOOP)
-            avisar(unirRuta(ruta_, nombre, estiloNativo), textoDeError(error), false);
-        archivo(nombre, estado ? &*estado : nullptr);
+        if (!estado && examen->error != ENOENT && examen->error != ELOOP)
+            avisar(unirRuta(ruta_, entrada.nombre, estiloNativo), textoDeError(examen->error), false);
+        archivo(entrada.nombre, estado ? &*estado : nullptr);
         return false;
     }
 
-    bool entrar(const std::string& nombre)
+    bool entrar(std::string_view nombre)
     {
         const Nivel& padre = niveles_.back();
+        nombre_.assign(nombre);
         int error = 0;
-        auto listado = padre.listado->abrir(nombre, error);
+        auto listado = padre.listado->abrir(nombre_, error);
         if (!listado) {
             avisar(unirRuta(ruta_, nombre, estiloNativo), textoDeError(error), true);
             return false;
@@ -240,7 +249,7 @@ private:
         }
     }
 
-    void archivo(const std::string& nombre, const EstadoEntrada* estado) const
+    void archivo(std::string_view nombre, const EstadoEntrada* estado) const
     {
         if (visita_.alArchivo)
             visita_.alArchivo(ruta_, nombre, estado);
@@ -261,7 +270,8 @@ private:
     const VisitaRecorrido& visita_;
     std::optional<Identidad> excluida_;
     std::vector<Nivel> niveles_;
-    std::string ruta_; // path text of the deepest folder
+    std::string ruta_;   // path text of the deepest folder
+    std::string nombre_; // the entry's name where the listing takes a string
     std::unordered_set<Identidad, HashIdentidad> vistas_;
     std::size_t abiertos_ = 1; // the root's listing
     std::size_t cierre_ = 1;   // the levels above it are closed or cannot be; those below are open

@@ -30,9 +30,28 @@ struct EstadoEntrada {
 // The entry type as the listing reports it, without following links.
 enum class TipoListado { desconocido, carpeta, archivoComun, enlace, otro };
 
+// An entry examined by the listing itself, ahead of the walk: its state, or
+// the errno of the failure.
+struct Examen {
+    std::optional<EstadoEntrada> estado;
+    int error = 0;
+};
+
 struct EntradaListado {
     std::string_view nombre; // valid until the next call to siguiente
     TipoListado tipo = TipoListado::desconocido;
+    // nullptr when the listing did not examine the entry; valid until the
+    // next call to siguiente.
+    const Examen* examen = nullptr;
+};
+
+// What a walk of a whole tree asks of the listings that read ahead.
+struct LecturaDeArbol {
+    // False: entries the listing names as files are not examined.
+    bool examinarArchivos = true;
+    // Called every few milliseconds while the walk waits for what is read
+    // ahead, so that it can yield meanwhile; may be empty.
+    std::function<void()> alEsperar = {};
 };
 
 // An open folder listing, read entry by entry in the system's own order.
@@ -77,6 +96,14 @@ public:
     // nullptr when the listing cannot start (missing folder, no permission),
     // with the errno in error.
     virtual std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) = 0;
+    // The listing that starts a walk of the whole tree below the folder. It
+    // may open and read ahead, on other threads, the subfolders the walk
+    // will enter next, and examine entries ahead. By default a plain listing.
+    virtual std::unique_ptr<Listado> listarArbol(const std::string& carpeta, [[maybe_unused]] const LecturaDeArbol& lectura,
+                                                 int& error)
+    {
+        return listar(carpeta, error);
+    }
     virtual std::optional<EstadoEntrada> examinar(const std::string& ruta) = 0;
 };
 

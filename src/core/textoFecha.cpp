@@ -1,5 +1,6 @@
 #include "textoFecha.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -64,18 +65,61 @@ const std::vector<ElementoPatron>& elementosDe(const std::string& patron)
     return elementos;
 }
 
-void agregarNumero(std::string& texto, int valor, int digitos)
-{
-    char cifras[12];
-    int largo = 0;
-    do {
-        cifras[sizeof cifras - 1 - largo++] = static_cast<char>('0' + valor % 10);
-        valor /= 10;
-    } while (valor > 0);
-    while (largo < digitos)
-        cifras[sizeof cifras - 1 - largo++] = '0';
-    texto.append(cifras + sizeof cifras - largo, static_cast<std::size_t>(largo));
-}
+// Collects a row's date-time text in a buffer on the stack, so that the
+// text is made with one allocation; a picture too long for it goes on in a
+// string.
+class Escritura {
+public:
+    void agregar(char letra)
+    {
+        if (largo_ == sizeof bufer_)
+            volcar();
+        bufer_[largo_++] = letra;
+    }
+
+    void agregar(std::string_view parte)
+    {
+        if (parte.size() > sizeof bufer_ - largo_) {
+            volcar();
+            desborde_ += parte;
+            return;
+        }
+        std::memcpy(bufer_ + largo_, parte.data(), parte.size());
+        largo_ += parte.size();
+    }
+
+    // The decimal digits of a number from 0 to 9999, at least digitos of
+    // them (leading zeros).
+    void agregarNumero(int valor, int digitos)
+    {
+        if (valor >= 1000 || digitos >= 4)
+            agregar(static_cast<char>('0' + valor / 1000 % 10));
+        if (valor >= 100 || digitos >= 3)
+            agregar(static_cast<char>('0' + valor / 100 % 10));
+        if (valor >= 10 || digitos >= 2)
+            agregar(static_cast<char>('0' + valor / 10 % 10));
+        agregar(static_cast<char>('0' + valor % 10));
+    }
+
+    std::string texto() &&
+    {
+        if (desborde_.empty())
+            return std::string(bufer_, largo_);
+        volcar();
+        return std::move(desborde_);
+    }
+
+private:
+    void volcar()
+    {
+        desborde_.append(bufer_, largo_);
+        largo_ = 0;
+    }
+
+    char bufer_[48];
+    std::size_t largo_ = 0;
+    std::string desborde_;
+};
 
 char minuscula(char c)
 {
@@ -264,52 +308,55 @@ bool leerHora(Lector& lector, const ConfiguracionRegional& regional, CamposFecha
 std::string textoFechaHora(FechaHora fecha, const ConfiguracionRegional& regional)
 {
     const CamposFecha c = camposDe(fecha);
-    std::string texto;
-    texto.reserve(32);
+    Escritura texto;
     for (const ElementoPatron& elemento : elementosDe(regional.patronFechaCorta)) {
         switch (elemento.tipo) {
         case ElementoPatron::dia:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.dia, elemento.largo);
+                texto.agregarNumero(c.dia, elemento.largo);
             else
-                texto += (elemento.largo == 3 ? regional.diasCortos : regional.diasLargos)[diaDeSemana(fecha)];
+                texto.agregar((elemento.largo == 3 ? regional.diasCortos : regional.diasLargos)[diaDeSemana(fecha)]);
             break;
         case ElementoPatron::mes:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.mes, elemento.largo);
+                texto.agregarNumero(c.mes, elemento.largo);
             else
-                texto += (elemento.largo == 3 ? regional.mesesCortos : regional.mesesLargos)[c.mes - 1];
+                texto.agregar((elemento.largo == 3 ? regional.mesesCortos : regional.mesesLargos)[c.mes - 1]);
             break;
         case ElementoPatron::anio:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.anio % 100, 2);
+                texto.agregarNumero(c.anio % 100, 2);
             else
-                agregarNumero(texto, c.anio, 4);
+                texto.agregarNumero(c.anio, 4);
             break;
         case ElementoPatron::separador:
-            texto += regional.separadorFecha;
+            texto.agregar(regional.separadorFecha);
             break;
         case ElementoPatron::literal:
-            texto += elemento.texto;
+            texto.agregar(elemento.texto);
             break;
         }
     }
     if (c.hora == 0 && c.minuto == 0 && c.segundo == 0)
-        return texto;
+        return std::move(texto).texto();
 
     const int hora = regional.reloj24 ? c.hora : (c.hora % 12 == 0 ? 12 : c.hora % 12);
     const std::string& marca = c.hora < 12 ? regional.textoAM : regional.textoPM;
-    texto += ' ';
-    if (!regional.reloj24 && regional.marcaAntesDeLaHora)
-        texto += marca + ' ';
-    agregarNumero(texto, hora, regional.horaConCero ? 2 : 1);
-    texto += regional.separadorHora;
-    agregarNumero(texto, c.minuto, 2);
-    texto += regional.separadorHora;
-    agregarNumero(texto, c.segundo, 2);
-    if (!regional.reloj24 && !regional.marcaAntesDeLaHora)
-        texto += ' ' + marca;
-    return texto;
+    texto.agregar(' ');
+    if (!regional.reloj24 && regional.marcaAntesDeLaHora) {
+        texto.agregar(marca);
+        texto.agregar(' ');
+    }
+    texto.agregarNumero(hora, regional.horaConCero ? 2 : 1);
+    texto.agregar(regional.separadorHora);
+    texto.agregarNumero(c.minuto, 2);
+    texto.agregar(regional.separadorHora);
+    texto.agregarNumero(c.segundo, 2);
+    if (!regional.reloj24 && !regional.marcaAntesDeLaHora) {
+        texto.agregar(' ');
+        texto.agregar(marca);
+    }
+    return std::move(texto).texto();
 }
 
 std::optional<FechaHora> leerFechaHora(std::string_view texto, const ConfiguracionRegional& regional, int anioActual)
