@@ -60,6 +60,11 @@ public:
 
     int columnaOrden = 0;
 
+    // The start-up values that "Restablecer valores iniciales" brings back.
+    static constexpr int diasIniciales = 7;
+    static constexpr int columnasConAncho = 4;
+    static constexpr int anchosIniciales[columnasConAncho] = {360, 100, 140, 140};
+
     // The help and About windows, made at start-up after this one.
     QDialog* FrmAyuda = nullptr;
     QDialog* FormAcerca = nullptr;

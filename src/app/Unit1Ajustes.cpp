@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int columnasConAncho = 4;
-constexpr int anchosIniciales[columnasConAncho] = {360, 100, 140, 140};
-
 // The platform's standard place: ~/.config/Tarvelo/tarvelo.conf on Linux.
 QSettings ajustesDelUsuario()
 {
@@ -77,7 +74,7 @@ void TForm1::Restablecervaloresiniciales1Click()
     ajustesDelUsuario().clear();
     fijarCarpetaOrigen({});
     fijarCarpetaDestino({});
-    SpinEdit1->setValue(7);
+    SpinEdit1->setValue(diasIniciales);
     ComboFecha->setCurrentIndex(0);
     columnaOrden = 0;
     for (int columna = 0; columna < columnasConAncho; ++columna)

@@ -185,9 +185,8 @@ void TForm1::crearControles()
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
     ListView1->header()->setStretchLastSection(false);
-    const int anchos[] = {360, 100, 140, 140};
-    for (int columna = 0; columna < 4; ++columna)
-        ListView1->setColumnWidth(columna, anchos[columna]);
+    for (int columna = 0; columna < columnasConAncho; ++columna)
+        ListView1->setColumnWidth(columna, anchosIniciales[columna]);
     // The selection shows only while the list has the focus.
     QPalette paleta = ListView1->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));
@@ -212,7 +211,7 @@ void TForm1::crearControles()
 
     SpinEdit1 = new CajaDias(central);
     SpinEdit1->setRange(1, 999999999);
-    SpinEdit1->setValue(7);
+    SpinEdit1->setValue(diasIniciales);
     SpinEdit1->setAccessibleName(QStringLiteral("Días"));
     anclaje_->colocar(SpinEdit1, {579, 8, 57, 22});
 
