@@ -112,6 +112,32 @@ TEST_F(CopiaTest, MismaEstructuraYCarpetasCreadas)
     EXPECT_TRUE(preguntas.empty());
 }
 
+// The source files are opened relative to their folder, kept open while the
+// rows stay in it: every row must still come from its own folder.
+TEST_F(CopiaTest, CadaFilaSaleDeSuPropiaCarpeta)
+{
+    const std::string a1 = tmp.escribir("origen/a/uno", "a1");
+    const std::string b2 = tmp.escribir("origen/b/uno", "b1");
+    const std::string a3 = tmp.escribir("origen/a/dos", "a2");
+    tmp.escribir("otra/uno", "por el enlace");
+    ASSERT_EQ(symlink("../otra", (tmp / "origen/enlace").c_str()), 0);
+    const std::string ida = tmp.escribir("origen/ida/uno", "x");
+    ASSERT_EQ(unlink(ida.c_str()), 0);
+    ASSERT_EQ(rmdir((tmp / "origen/ida").c_str()), 0);
+    const std::string raiz = tmp.escribir("origen/raiz", "r");
+
+    const ResumenCopia r = copiar({a1, b2, a3, tmp / "origen/enlace/uno", ida, raiz}, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(r.copiados, 5u);
+    ASSERT_EQ(r.fallos.size(), 1u);
+    EXPECT_EQ(r.fallos[0].ruta, ida);
+    EXPECT_EQ(r.fallos[0].motivo, "No existe el archivo de origen");
+    EXPECT_EQ(leerContenido(tmp / "destino/a/uno"), "a1");
+    EXPECT_EQ(leerContenido(tmp / "destino/b/uno"), "b1");
+    EXPECT_EQ(leerContenido(tmp / "destino/a/dos"), "a2");
+    EXPECT_EQ(leerContenido(tmp / "destino/enlace/uno"), "por el enlace");
+    EXPECT_EQ(leerContenido(tmp / "destino/raiz"), "r");
+}
+
 TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)
 {
     const std::string a = tmp.escribir("origen/a.txt", "nuevo");

@@ -120,8 +120,9 @@ private:
             return ResultadoArchivo{ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
         };
         const auto omitido = [] { return ResultadoArchivo{ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt}; };
+        const LugarDeOrigen lugar = carpetaDeOrigen_.lugar(ruta);
         struct stat origen {};
-        if (const auto motivo = examinarOrigen(ruta, origen))
+        if (const auto motivo = examinarOrigen(lugar, origen))
             return fallido(*motivo);
         // A file of /proc or /sys (reached through a link) is no data: asked
         // once per file system.
@@ -172,12 +173,12 @@ private:
                 return omitido();
             }
         }
-        ResultadoArchivo resultado = copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+        ResultadoArchivo resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, existe, avisos_.progreso, detener);
         // The pending replacements hold descriptors and space: once they are
         // in place, the file may well go through.
         if (resultado.faltanRecursos && !grupo_.vacio()) {
             confirmarReemplazos();
-            resultado = copiarArchivoPosix(ruta, origen, carpeta, nombre, existe, avisos_.progreso, detener);
+            resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, existe, avisos_.progreso, detener);
         }
         return resultado;
     }
@@ -207,6 +208,7 @@ private:
     const AvisosCopia& avisos_;
     ResumenCopia& resumen_;
     Solapamiento solapamiento_;
+    CarpetaDeOrigen carpetaDeOrigen_;
     GrupoDeReemplazos grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
     std::map<dev_t, bool> delNucleo_;

@@ -136,8 +136,19 @@ Descriptor archivoSinNombre(int carpeta, mode_t modo)
     return Descriptor(hayProc ? openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1);
 }
 
+// Links the unnamed file by its descriptor where the kernel allows that
+// (Linux 6.10 on, or with CAP_DAC_READ_SEARCH), else through /proc, whose
+// path costs a lookup per file.
 bool darNombre(int archivo, int carpeta, const std::string& nombre)
 {
+    static bool porDescriptor = true;
+    if (porDescriptor) {
+        if (linkat(archivo, "", carpeta, nombre.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return false;
+        porDescriptor = false;
+    }
     const std::string propio = "/proc/self/fd/" + std::to_string(archivo);
     return linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
@@ -191,9 +202,9 @@ ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 
 } // namespace
 
-std::optional<std::string> examinarOrigen(const std::string& ruta, struct stat& datos)
+std::optional<std::string> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos)
 {
-    if (stat(ruta.c_str(), &datos) != 0)
+    if (fstatat(lugar.carpeta, lugar.nombre.c_str(), &datos, 0) != 0)
         return motivoDeError(errno, FaseCopia::origen);
     if (!S_ISREG(datos.st_mode))
         return motivoNoEsArchivoComun;
@@ -222,12 +233,12 @@ EstadoDestino examinarDestino(int carpeta, const std::string& nombre)
     return estado;
 }
 
-ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat& examinado,
+ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrigen& lugar, const struct stat& examinado,
                                     const std::shared_ptr<Descriptor>& carpeta, const std::string& nombre,
                                     bool reemplaza, const ProgresoCopia& progreso,
                                     const std::function<bool()>& detener)
 {
-    Descriptor entrada(open(origen.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor entrada(openat(lugar.carpeta, lugar.nombre.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!entrada.abierto())
         return fallido(motivoDeError(errno, FaseCopia::origen));
     struct stat datos {};

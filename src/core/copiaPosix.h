@@ -5,6 +5,7 @@
 // size and time the source had when it was opened. A new file then gets its
 // name; a replacement waits for its group (reemplazos.h). Any failure or a
 // stop removes the temporary file and leaves the old destination as it was.
+#include "carpetaDeOrigen.h"
 #include "descriptor.h"
 #include "sistemaArchivos.h"
 
@@ -47,14 +48,14 @@ struct EstadoDestino {
 
 // How the source stands before it is opened; motivo when it is no regular
 // file (a FIFO, socket or device is never opened) or cannot be examined.
-std::optional<std::string> examinarOrigen(const std::string& ruta, struct stat& datos);
+std::optional<std::string> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos);
 
 EstadoDestino examinarDestino(int carpeta, const std::string& nombre);
 
-// Copies the examined source to nombre in the folder. With reemplaza the
-// result is pendiente: the caller puts it in place with its group.
-// detener is asked after every chunk.
-ResultadoArchivo copiarArchivoPosix(const std::string& origen, const struct stat& examinado,
+// Copies the examined source (the row's path origen, found at lugar) to
+// nombre in the folder. With reemplaza the result is pendiente: the caller
+// puts it in place with its group. detener is asked after every chunk.
+ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrigen& lugar, const struct stat& examinado,
                                     const std::shared_ptr<Descriptor>& carpeta, const std::string& nombre,
                                     bool reemplaza, const ProgresoCopia& progreso,
                                     const std::function<bool()>& detener);

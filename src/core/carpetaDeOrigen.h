@@ -1,0 +1,25 @@
+#pragma once
+// The source files of a copy named relative to their open folder, so that
+// examining and opening each one walks no path from the root again. The
+// rows come folder by folder: the last folder stays open (O_PATH, which
+// needs no read permission and follows links as the path would).
+#include "descriptor.h"
+
+#include <string>
+
+// Where a source file is found: a name inside an open folder, or the whole
+// path from the working folder (AT_FDCWD) where its folder did not open,
+// so the file's own examination fails with the path's real reason.
+struct LugarDeOrigen {
+    int carpeta;
+    std::string nombre;
+};
+
+class CarpetaDeOrigen {
+public:
+    LugarDeOrigen lugar(const std::string& ruta);
+
+private:
+    std::string ruta_;
+    Descriptor abierta_;
+};
