@@ -1,6 +1,7 @@
 // The scan on real folders made for each test.
 #include "busqueda.h"
 #include "carpetaTemporal.h"
+#include "listadosCompartidos.h"
 #include "otroUsuario.h"
 #include "regionales.h"
 
@@ -129,7 +130,7 @@ protected:
     {
         Busqueda busqueda;
         const ConfiguracionRegional regional = regionalEspanolArgentina();
-        const ContextoBusqueda contexto{
+        ContextoBusqueda contexto{
             sistemaArchivosPosix(),
             regional,
             [=] { return indiceTipoFecha; },
@@ -146,6 +147,7 @@ protected:
             excluida,
             [&](const std::string& ruta) { busqueda.excluidas.push_back(ruta); },
         };
+        contexto.listadosDeLaCuenta = listadosDeLaCuenta;
         busqueda.listada = buscarArchivos(contexto, carpeta, dias);
         return busqueda;
     }
@@ -181,6 +183,7 @@ protected:
     CarpetaTemporal tmp;
     std::optional<Identidad> excluida;
     std::function<void()> trasCadaFila;
+    std::shared_ptr<ListadosCompartidos> listadosDeLaCuenta;
 };
 
 TEST_F(BusquedaPosixTest, OcultosFifosYEnlacesRotos)
@@ -238,6 +241,48 @@ TEST_F(BusquedaPosixTest, CadenaDeEnlacesDoblesListaCadaArchivoUnaVez)
     std::sort(esperados.begin(), esperados.end());
     EXPECT_EQ(nombres, esperados);
     EXPECT_EQ(contar(origen), eslabones + 1);
+}
+
+// The count beside the window's scan hands it the folders' listings: the
+// rows, their order and the reports are those of a scan that reads every
+// folder itself, whether all listings were kept or only some.
+TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
+{
+    const std::string origen = tmp / "origen";
+    for (int i = 0; i < 300; ++i) // many steps of reading ahead in one folder
+        tmp.escribir("origen/archivo-con-un-nombre-largo-" + std::to_string(i));
+    tmp.escribir("origen/a/b/c/hondo");
+    tmp.escribir("origen/a/junto");
+    tmp.escribir("fuera/por-enlace");
+    ASSERT_EQ(symlink("../../fuera", (origen + "/a/enlace").c_str()), 0);
+    ASSERT_EQ(symlink("no-existe", (origen + "/a/roto").c_str()), 0);
+    ASSERT_EQ(mkfifo((origen + "/a/b/tuberia").c_str(), 0644), 0);
+
+    const auto filasYAvisos = [&] {
+        const Busqueda busqueda = buscarEn(origen, 7);
+        std::vector<std::string> lineas;
+        for (const FilaResultado& fila : busqueda.filas)
+            lineas.push_back(fila.ruta + " " + fila.tamano + " " + fila.modificado);
+        lineas.insert(lineas.end(), busqueda.avisos.begin(), busqueda.avisos.end());
+        return lineas;
+    };
+    const std::vector<std::string> leyendoCadaCarpeta = filasYAvisos();
+    ASSERT_EQ(leyendoCadaCarpeta.size(), 304u);
+
+    constexpr std::size_t carpetas = 5; // origen, a, b, c, and fuera through the link
+    const struct {
+        std::size_t maximoBytes;
+        bool todos;
+    } casos[] = {{std::size_t{64} << 20, true}, {4096, false}};
+    for (const auto& caso : casos) {
+        listadosDeLaCuenta = std::make_shared<ListadosCompartidos>(caso.maximoBytes);
+        EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 305);
+        EXPECT_EQ(filasYAvisos(), leyendoCadaCarpeta) << caso.maximoBytes;
+        if (caso.todos)
+            EXPECT_EQ(listadosDeLaCuenta->tomados(), carpetas);
+        else
+            EXPECT_TRUE(listadosDeLaCuenta->tomados() > 0 && listadosDeLaCuenta->tomados() < carpetas);
+    }
 }
 
 TEST_F(BusquedaPosixTest, ArbolDeCuarentaMilNivelesConPocosDescriptores)

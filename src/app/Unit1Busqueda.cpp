@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "busqueda.h"
+#include "listadosCompartidos.h"
 #include "cajaDias.h"
 #include "campoCarpeta.h"
 #include "cederConLimite.h"
@@ -69,13 +70,16 @@ void TForm1::btnBuscarClick()
     // every folder twice in a row. It runs at the scan's own priority, so
     // the bar gets its maximum early and moves. Until the count is known the
     // bar's maximum is the largest count there can be, so the bar stays empty.
+    // The count gets ahead of the scan soon, as it examines no files, and
+    // hands it the folders' listings, so each folder is read once.
     ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
-    std::jthread contador([&cuenta, origen](const std::stop_token& parada) {
+    const auto listados = std::make_shared<ListadosCompartidos>();
+    std::jthread contador([&cuenta, origen, listados](const std::stop_token& parada) {
         try {
             const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
-                                                      [&parada] { return parada.stop_requested(); });
+                                                      [&parada] { return parada.stop_requested(); }, listados);
             if (!parada.stop_requested())
                 cuenta = total;
         } catch (const std::exception&) {
@@ -105,6 +109,7 @@ void TForm1::btnBuscarClick()
         [&ceder] { ceder(); },
     };
     contexto.detener = [this] { return detenerComando_; };
+    contexto.listadosDeLaCuenta = listados;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

@@ -50,7 +50,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
 } // namespace
 
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida,
-                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener)
+                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener,
+                            std::shared_ptr<ListadosCompartidos> guardarListados)
 {
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
@@ -60,6 +61,7 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
                  .detener = std::move(detener),
                  .excluida = excluida,
                  .examinarArchivos = false,
+                 .guardarListados = std::move(guardarListados),
              });
     return total;
 }
@@ -79,5 +81,6 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .ceder = contexto.ceder,
                         .detener = contexto.detener,
                         .excluida = contexto.excluida,
+                        .tomarListados = contexto.listadosDeLaCuenta,
                     });
 }

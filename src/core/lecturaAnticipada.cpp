@@ -2,6 +2,7 @@
 
 #include "carpetaPosix.h"
 #include "descriptor.h"
+#include "listadosCompartidos.h"
 
 #include <dirent.h>
 #include <pthread.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <csignal>
 #include <cstdint>
 #include <deque>
@@ -70,6 +72,11 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     Identidad identidad;
     bool delNucleo = false; // known to lie on a kernel pseudo file system: not read
     std::uint32_t leidas = 0;
+    // The listing another walk read (listadosCompartidos.h), served in
+    // place of the folder's own from posicionCompartida on.
+    bool compartidoBuscado = false;
+    std::optional<std::string> compartido;
+    std::size_t posicionCompartida = 0;
     bool terminada = false; // nothing more to read
     int errorListado = 0;
 
@@ -128,23 +135,48 @@ std::shared_ptr<Tarea> subcarpetaDe(const Tarea& tarea, std::string_view nombre,
     return sub;
 }
 
+// Whole records of the shared listing, as many as fit, as getdents64 gives
+// them; 0 at its end.
+ssize_t leerCompartido(Tarea& tarea, char* destino, std::size_t capacidad)
+{
+    const std::string& registros = *tarea.compartido;
+    std::size_t copiados = 0;
+    while (tarea.posicionCompartida < registros.size()) {
+        const auto* registro = reinterpret_cast<const dirent64*>(registros.data() + tarea.posicionCompartida);
+        if (copiados + registro->d_reclen > capacidad)
+            break;
+        std::memcpy(destino + copiados, registro, registro->d_reclen);
+        copiados += registro->d_reclen;
+        tarea.posicionCompartida += registro->d_reclen;
+    }
+    return static_cast<ssize_t>(copiados);
+}
+
 // One step: opens the folder when it is not open yet, then reads a block of
-// its listing and examines the entries that need it. Its folders become
-// subtasks. Runs outside the lock, by whoever holds the task.
-std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos)
+// its listing (or of the shared one, when compartidos has it) and examines
+// the entries that need it. Its folders become subtasks. Runs outside the
+// lock, by whoever holds the task.
+std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, ListadosCompartidos* compartidos)
 {
     if (!tarea.abierta && !abrirCarpeta(tarea, tarea.contenedora->numero(), tarea.nombre.c_str()))
         return nullptr;
     if (tarea.terminada)
         return nullptr;
+    if (compartidos && !tarea.compartidoBuscado && tarea.leidas == 0) {
+        tarea.compartidoBuscado = true;
+        tarea.compartido = compartidos->tomar(tarea.identidad);
+    }
     const int carpeta = tarea.descriptor->numero();
     auto lote = std::make_unique<Lote>();
     std::size_t llenos = 0;
     while (llenos < bytesPorPaso) {
-        const ssize_t leidos = getdents64(carpeta, lote->bloque.data() + llenos, capacidadLote - llenos);
+        char* const destino = lote->bloque.data() + llenos;
+        const ssize_t leidos = tarea.compartido ? leerCompartido(tarea, destino, capacidadLote - llenos)
+                                                : getdents64(carpeta, destino, capacidadLote - llenos);
         if (leidos <= 0) {
             tarea.terminada = true;
             tarea.errorListado = leidos < 0 ? errno : 0;
+            tarea.compartido.reset();
             break;
         }
         llenos += static_cast<std::size_t>(leidos);
@@ -188,6 +220,7 @@ class Anticipo {
 public:
     Anticipo(LecturaDeArbol lectura, std::size_t maximoAdelantadas)
         : examinarArchivos_(lectura.examinarArchivos), alEsperar_(std::move(lectura.alEsperar)),
+          compartidos_(std::move(lectura.tomarListados)),
           maximoAdelantadas_(maximoAdelantadas), prioridadDeHilos_(prioridadDebajoDeEste())
     {
     }
@@ -328,7 +361,7 @@ private:
     std::pair<std::unique_ptr<Lote>, bool> avanzarMidiendo(Tarea& tarea)
     {
         const long antes = esperasDelHilo();
-        auto lote = avanzar(tarea, examinarArchivos_);
+        auto lote = avanzar(tarea, examinarArchivos_, compartidos_.get());
         return {std::move(lote), esperasDelHilo() != antes};
     }
 
@@ -478,6 +511,7 @@ private:
 
     const bool examinarArchivos_;
     const std::function<void()> alEsperar_;
+    const std::shared_ptr<ListadosCompartidos> compartidos_;
     const std::size_t maximoAdelantadas_;
     const int prioridadDeHilos_;
     std::mutex mutex_;

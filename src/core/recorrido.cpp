@@ -15,13 +15,6 @@ namespace {
 // through ".." on the way back up.
 constexpr std::size_t listadosAbiertos = 32;
 
-struct HashIdentidad {
-    std::size_t operator()(const Identidad& identidad) const noexcept
-    {
-        return std::hash<std::uint64_t>{}(identidad.nodo * 0x9E3779B97F4A7C15u ^ identidad.dispositivo);
-    }
-};
-
 bool esPuntoOPuntoPunto(std::string_view nombre)
 {
     return nombre == "." || nombre == "..";
@@ -71,7 +64,8 @@ public:
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
     {
         int error = 0;
-        auto listado = sistema.listarArbol(carpeta, {visita_.examinarArchivos, visita_.ceder}, error);
+        auto listado = sistema.listarArbol(
+            carpeta, {visita_.examinarArchivos, visita_.ceder, visita_.guardarListados, visita_.tomarListados}, error);
         if (!listado) {
             avisar(carpeta, textoDeError(error), true);
             return false;

@@ -18,6 +18,15 @@ struct Identidad {
     friend bool operator==(const Identidad&, const Identidad&) = default;
 };
 
+class ListadosCompartidos;
+
+struct HashIdentidad {
+    std::size_t operator()(const Identidad& identidad) const noexcept
+    {
+        return std::hash<std::uint64_t>{}(identidad.nodo * 0x9E3779B97F4A7C15u ^ identidad.dispositivo);
+    }
+};
+
 // What an entry is, after following links.
 struct EstadoEntrada {
     bool esCarpeta = false;
@@ -52,6 +61,11 @@ struct LecturaDeArbol {
     // Called every few milliseconds while the walk waits for what is read
     // ahead, so that it can yield meanwhile; may be empty.
     std::function<void()> alEsperar = {};
+    // Listings shared with another walk of the tree (listadosCompartidos.h):
+    // this walk keeps there every listing it reads (reading each folder
+    // plainly, as it gets there), or takes from there what it would read.
+    std::shared_ptr<ListadosCompartidos> guardarListados = nullptr;
+    std::shared_ptr<ListadosCompartidos> tomarListados = nullptr;
 };
 
 // An open folder listing, read entry by entry in the system's own order.

@@ -1,0 +1,30 @@
+#include "listadosCompartidos.h"
+
+void ListadosCompartidos::guardar(const Identidad& carpeta, std::string registros)
+{
+    const std::lock_guard cierre(mutex_);
+    if (bytes_ + registros.size() > maximoBytes_)
+        return;
+    const std::size_t largo = registros.size();
+    if (listados_.try_emplace(carpeta, std::move(registros)).second)
+        bytes_ += largo;
+}
+
+std::optional<std::string> ListadosCompartidos::tomar(const Identidad& carpeta)
+{
+    const std::lock_guard cierre(mutex_);
+    const auto encontrado = listados_.find(carpeta);
+    if (encontrado == listados_.end())
+        return std::nullopt;
+    std::string registros = std::move(encontrado->second);
+    listados_.erase(encontrado);
+    bytes_ -= registros.size();
+    ++tomados_;
+    return registros;
+}
+
+std::size_t ListadosCompartidos::tomados() const
+{
+    const std::lock_guard cierre(mutex_);
+    return tomados_;
+}

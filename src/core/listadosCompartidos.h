@@ -1,0 +1,35 @@
+#pragma once
+// Folder listings that one walk of a tree reads and another walk of the same
+// tree takes instead of reading the folder again. The count beside the
+// window's scan lists every folder some time before the scan gets there;
+// reading a listing costs the system about a third of what examining its
+// files does, so the scan takes the count's listings rather than read each
+// folder twice. A listing is kept as the system gave it (its getdents64
+// records, in the system's order), by the folder's identity, until it is
+// taken; past a bound of bytes held, no more are kept.
+#include "sistemaArchivos.h"
+
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+class ListadosCompartidos {
+public:
+    explicit ListadosCompartidos(std::size_t maximoBytes = std::size_t{64} << 20) : maximoBytes_(maximoBytes) {}
+
+    // The whole listing of a folder, read to its end without failure.
+    void guardar(const Identidad& carpeta, std::string registros);
+    // The folder's listing, once: nothing when none was kept.
+    std::optional<std::string> tomar(const Identidad& carpeta);
+    // Listings taken so far (for tests and measuring).
+    std::size_t tomados() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_map<Identidad, std::string, HashIdentidad> listados_;
+    std::size_t bytes_ = 0;
+    std::size_t tomados_ = 0;
+    const std::size_t maximoBytes_;
+};
