@@ -265,6 +265,12 @@ TEST_F(BusquedaVentanaTest, BusquedaDeUnArbolDePrincipioAFin)
     crear(tmp / "origen");
     ventana->btnBuscar->click();
     EXPECT_EQ(rutasOrdenadas(), (std::vector<std::string>{tmp / "origen/nuevo.txt", tmp / "origen/sub/tambien.txt"}));
+    // The list shows the size and date texts of what the scan found.
+    for (std::size_t fila = 0; fila < ventana->modelo->filas(); ++fila) {
+        const bool nuevo = ventana->modelo->ruta(fila) == tmp / "origen/nuevo.txt";
+        EXPECT_EQ(ventana->modelo->texto(fila, columnaTamano), nuevo ? "1,5 KB" : "1 bytes");
+        EXPECT_NE(ventana->modelo->texto(fila, columnaModificado), "");
+    }
     EXPECT_EQ(ventana->panelEstado0->text(), "2 archivos");
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
     EXPECT_EQ(ventana->LabelProgresoCopia->text(), "Trabajando...");

@@ -54,7 +54,8 @@ void TForm1::btnBuscarClick()
     archivosRevisados = 0;
     ListView1->hide();
     vaciarLista();
-    // The rows show their sizes and dates as the scan writes them.
+    // The rows carry numbers; their size and date texts are made, when shown,
+    // with the settings of this search.
     modelo->fijarRegional(regional_);
     olvidarNoLeidos();
     actualizarAcciones();
@@ -110,6 +111,7 @@ void TForm1::btnBuscarClick()
     };
     contexto.detener = [this] { return detenerComando_; };
     contexto.listadosDeLaCuenta = listados;
+    contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

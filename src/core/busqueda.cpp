@@ -33,6 +33,10 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
+        if (!contexto.conTextos) {
+            contexto.agregarFila({std::move(ruta), {}, {}, {}, std::to_string(estado->tamano), modificado, creado});
+            return;
+        }
         contexto.agregarFila(FilaResultado{
             std::move(ruta),
             formatearTamano(estado->tamano, contexto.regional.separadorDecimal),

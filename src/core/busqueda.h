@@ -53,6 +53,9 @@ struct ContextoBusqueda {
     // Listings a count of the same tree read, taken instead of reading
     // those folders again (listadosCompartidos.h).
     std::shared_ptr<ListadosCompartidos> listadosDeLaCuenta = nullptr;
+    // False: the rows carry no size and date texts, only the path, the byte
+    // count and the stamps (the window makes its texts when it shows them).
+    bool conTextos = true;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,
