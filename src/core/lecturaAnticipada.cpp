@@ -263,6 +263,7 @@ public:
         std::unique_lock cierre(mutex_);
         if (lote)
             descartar(std::move(lote), basura);
+        Espera espera;
         for (;;) {
             if (!tarea.lotes.empty()) {
                 lote = std::move(tarea.lotes.front());
@@ -275,7 +276,7 @@ public:
                 error = tarea.errorListado;
                 return false;
             }
-            hacerOEsperar(tarea, cierre, basura);
+            hacerOEsperar(tarea, cierre, basura, espera);
         }
     }
 
@@ -287,8 +288,9 @@ public:
         std::unique_lock cierre(mutex_);
         tarea.entregada = true;
         liberarAdelanto(tarea);
+        Espera espera;
         while (tarea.enCurso || !tarea.abierta)
-            hacerOEsperar(tarea, cierre, basura);
+            hacerOEsperar(tarea, cierre, basura, espera);
         error = tarea.errorAlAbrir;
         return error == 0;
     }
@@ -305,12 +307,19 @@ public:
     }
 
 private:
+    // Since when the walk waits for a task, and when it last yielded.
+    struct Espera {
+        std::chrono::steady_clock::time_point desde = std::chrono::steady_clock::now();
+    };
+
     // The walk needs the next step of the task: it runs it itself unless a
     // thread is already at it; then it runs another step meanwhile, as a wait
-    // costs more than a step from memory. Once steps wait for the disk it
-    // waits instead, and yields every few milliseconds: a step from the disk
-    // would keep it from yielding for long.
-    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<std::unique_ptr<Lote>>& basura)
+    // costs more than a step from memory, and yields every few milliseconds
+    // while the thread at the task does not get a processor. Once steps wait
+    // for the disk it waits instead, and yields as often: a step from the
+    // disk would keep it from yielding for long.
+    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<std::unique_ptr<Lote>>& basura,
+                       Espera& espera)
     {
         std::shared_ptr<Tarea> otra;
         if (!tarea.enCurso) {
@@ -334,6 +343,12 @@ private:
         auto [lote, espero] = avanzarMidiendo(paso);
         cierre.lock();
         publicar(paso, std::move(lote), espero, basura);
+        if (otra && alEsperar_ && std::chrono::steady_clock::now() - espera.desde >= intervaloDeEspera) {
+            cierre.unlock();
+            alEsperar_();
+            cierre.lock();
+            espera.desde = std::chrono::steady_clock::now();
+        }
     }
 
     void trabajar()
