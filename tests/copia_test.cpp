@@ -17,6 +17,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 struct stat estado(const std::string& ruta)
@@ -136,6 +138,31 @@ TEST_F(CopiaTest, CadaFilaSaleDeSuPropiaCarpeta)
     EXPECT_EQ(leerContenido(tmp / "destino/a/dos"), "a2");
     EXPECT_EQ(leerContenido(tmp / "destino/enlace/uno"), "por el enlace");
     EXPECT_EQ(leerContenido(tmp / "destino/raiz"), "r");
+}
+
+// In a folder the copy made, names are not examined before copying: a file
+// that takes the name meanwhile is still asked about, never written over.
+TEST_F(CopiaTest, NombreOcupadoDuranteLaCopiaEnCarpetaNuevaPregunta)
+{
+    const std::string a = tmp.escribir("origen/sub/a", "nuevo");
+    for (const bool reemplazarlo : {false, true}) {
+        SCOPED_TRACE(reemplazarlo);
+        const std::string destino = tmp / (reemplazarlo ? "destino-si" : "destino-no");
+        bool ocupado = false;
+        alAvanzar = [&] {
+            if (!std::exchange(ocupado, true))
+                tmp.escribir(destino.substr(tmp.ruta().size() + 1) + "/sub/a", "ajeno");
+        };
+        reemplazar = reemplazarlo;
+        preguntas.clear();
+        const ResumenCopia r = copiar({a}, tmp / "origen", destino);
+        EXPECT_EQ(preguntas, std::vector<std::string>{destino + "/sub/a"});
+        EXPECT_EQ(leerContenido(destino + "/sub/a"), reemplazarlo ? "nuevo" : "ajeno");
+        EXPECT_EQ(r.copiados, reemplazarlo ? 1u : 0u);
+        EXPECT_EQ(r.omitidos, reemplazarlo ? 0u : 1u);
+        EXPECT_TRUE(r.fallos.empty());
+        EXPECT_EQ(temporalesEn(destino + "/sub"), 0u);
+    }
 }
 
 TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)

@@ -5,7 +5,8 @@
 #include "senales.h"
 
 std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
-                        const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida)
+                        const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida,
+                        bool conTextos)
 {
     const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
     ContextoBusqueda contexto{
@@ -18,6 +19,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional
         avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
     };
     contexto.excluida = excluida;
+    contexto.conTextos = conTextos;
     contexto.detener = [] { return senalRecibida != 0; };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);

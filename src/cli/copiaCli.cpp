@@ -178,7 +178,7 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
             tamanos.push_back(bytesDe(fila));
             rutas.push_back(std::move(fila.ruta));
         },
-        destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt);
+        destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt, false);
     if (senalRecibida != 0) {
         ResumenCopia nada;
         nada.detenida = true;

@@ -108,5 +108,6 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         quitarTemporalesViejos(actual.numero());
     relativaAbierta_ = relativa;
     abierta_ = std::make_shared<Descriptor>(std::move(actual));
+    abiertaEsNueva_ = creada;
     return abierta_;
 }

@@ -34,6 +34,9 @@ public:
     // time. nullptr, with motivo, when a part of it is a link, is no folder
     // or cannot be made.
     std::shared_ptr<Descriptor> carpeta(std::string_view relativa, std::string& motivo);
+    // The folder carpeta gave last was made by this copy: only what this
+    // copy wrote can be in it.
+    bool ultimaEsNueva() const { return abierta_ && abiertaEsNueva_; }
 
 private:
     Descriptor raiz_;
@@ -41,6 +44,7 @@ private:
     // The last folder asked for: files come grouped by folder.
     std::string relativaAbierta_;
     std::shared_ptr<Descriptor> abierta_;
+    bool abiertaEsNueva_ = false;
     std::set<std::pair<std::uint64_t, std::uint64_t>> limpiadas_;
     bool limpiarTemporales_ = true;
 };

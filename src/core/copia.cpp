@@ -144,6 +144,27 @@ private:
             return fallido(motivo);
         if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
             return omitido();
+        const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
+        const auto copiarComo = [&](bool reemplaza) {
+            ResultadoArchivo resultado =
+                copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
+            // The pending replacements hold descriptors and space: once they
+            // are in place, the file may well go through.
+            if (resultado.faltanRecursos && !grupo_.vacio()) {
+                confirmarReemplazos();
+                resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
+            }
+            return resultado;
+        };
+        // In a folder this copy made, the name is not examined first: a new
+        // file never takes the place of another. Should the name be taken
+        // after all (names that differ only in case, where the file system
+        // does not tell them apart), the file goes the way of one that exists.
+        if (arbol_.ultimaEsNueva()) {
+            ResultadoArchivo resultado = copiarComo(false);
+            if (!resultado.nombreOcupado)
+                return resultado;
+        }
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
@@ -153,7 +174,6 @@ private:
             ++resumen_.mismoArchivo;
             return omitido();
         }
-        const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
         if (existe) {
             const ArchivoExistente existente{
                 rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
@@ -173,14 +193,7 @@ private:
                 return omitido();
             }
         }
-        ResultadoArchivo resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, existe, avisos_.progreso, detener);
-        // The pending replacements hold descriptors and space: once they are
-        // in place, the file may well go through.
-        if (resultado.faltanRecursos && !grupo_.vacio()) {
-            confirmarReemplazos();
-            resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, existe, avisos_.progreso, detener);
-        }
-        return resultado;
+        return copiarComo(existe);
     }
 
     // The user's answer, or the one given for all files.

@@ -161,6 +161,11 @@ bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::s
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
+    struct stat ocupado {};
+    if (fstatat(carpeta, nombre.c_str(), &ocupado, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
     return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
 }
 
@@ -197,6 +202,7 @@ ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 {
     ResultadoArchivo resultado = fallido(motivoDeError(numero, fase));
     resultado.faltanRecursos = numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
+    resultado.nombreOcupado = numero == EEXIST;
     return resultado;
 }
 

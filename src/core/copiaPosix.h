@@ -37,6 +37,8 @@ struct ResultadoArchivo {
     // Failed for lack of descriptors or space, which pending replacements
     // may hold: worth trying again once they are put in place.
     bool faltanRecursos = false;
+    // A new file found its name taken when it was to get it.
+    bool nombreOcupado = false;
 };
 
 // What stands at a name of the destination, links not followed.
