@@ -10,6 +10,7 @@
 #include <csignal>
 #include <grp.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -458,6 +459,46 @@ TEST(TarveloCli, UnaSenalDetieneElListado)
     EXPECT_LT(cuantas, 3000);
     EXPECT_TRUE(leerContenido(tmp / "errores").starts_with(std::to_string(cuantas) + " archivos\nTamaño total "))
         << leerContenido(tmp / "errores");
+}
+
+// Without a terminal the copy begins while the scan still runs: a signal
+// stops both, the files done stay whole and the summary says so.
+TEST(TarveloCli, UnaSenalDetieneLaCopiaQueAvanzaConLaBusqueda)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen"), destino = tmp.carpeta("destino");
+    constexpr int archivos = 3000;
+    for (int i = 0; i < archivos; ++i)
+        tmp.escribir("origen/f-" + std::to_string(i), "x");
+    const int aviso = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(aviso, 0);
+    ASSERT_GE(inotify_add_watch(aviso, destino.c_str(), IN_CREATE), 0);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(open("/dev/null", O_WRONLY), 1);
+        dup2(open((tmp / "errores").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        ejecutarEnHijo({origen, destino}, false);
+    }
+    // The first file has its name: the copy is under way.
+    alignas(inotify_event) char suceso[sizeof(inotify_event) + NAME_MAX + 1];
+    ASSERT_GT(read(aviso, suceso, sizeof suceso), 0);
+    kill(hijo, SIGTERM);
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    close(aviso);
+    EXPECT_EQ(codigoDe(estado), 143);
+    EXPECT_TRUE(leerContenido(tmp / "errores").starts_with("Copia cancelada: ")) << leerContenido(tmp / "errores");
+    int copiados = 0;
+    for (int i = 0; i < archivos; ++i) {
+        const std::string copia = destino + "/f-" + std::to_string(i);
+        if (access(copia.c_str(), F_OK) == 0) {
+            ++copiados;
+            EXPECT_EQ(leerContenido(copia), "x") << copia;
+        }
+    }
+    EXPECT_GT(copiados, 0);
+    EXPECT_LT(copiados, archivos);
+    EXPECT_EQ(temporalesEn(destino), 0u);
 }
 
 } // namespace

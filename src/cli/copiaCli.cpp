@@ -2,6 +2,7 @@
 
 #include "avanceCopia.h"
 #include "busquedaCli.h"
+#include "colaDeRutas.h"
 #include "copia.h"
 #include "mensajes.h"
 #include "resumen.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +165,61 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
         std::fprintf(stderr, "%s: %s\n", textoVisible(fallo.ruta).c_str(), fallo.motivo.c_str());
 }
 
+// The answer every replace question gets when none is asked.
+Reemplazo respuestaFija(OpcionesCli::Reemplazo reemplazo)
+{
+    return reemplazo == OpcionesCli::Reemplazo::siempre ? Reemplazo::siATodo : Reemplazo::noATodo;
+}
+
+// The end of a copy on standard error, and the exit code.
+int terminarCopia(ResumenCopia resumen, std::size_t total, std::size_t noLeidos, const OpcionesCli& opciones,
+                  const ConfiguracionRegional& regional)
+{
+    if (!resumen.falloDestino.empty()) {
+        avisar("no se pudo crear ni abrir la carpeta de destino " + textoVisible(opciones.destino) + ": "
+               + resumen.falloDestino);
+        return 1;
+    }
+    // A signal also ends the scan that was still finding files to copy.
+    resumen.detenida = resumen.detenida || senalRecibida != 0;
+    escribirResumen(resumen, total, regional);
+    if (senalRecibida != 0)
+        return 128 + senalRecibida;
+    // Cancelled at the question: not everything was copied.
+    return resumen.fallos.empty() && noLeidos == 0 && !resumen.detenida ? 0 : 1;
+}
+
+// Where nobody watches (no progress line, no question) the copy starts with
+// the first file found, while the scan goes on beside it on its own thread.
+int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
+                          std::optional<Identidad> excluida, OpcionesCli::Reemplazo reemplazo)
+{
+    ColaDeRutas cola;
+    std::size_t noLeidos = 0;
+    std::jthread busqueda([&] {
+        noLeidos = buscarFilas(
+            opciones, regional, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida, false);
+        cola.terminar();
+    });
+    if (!cola.hayAlguna()) {
+        busqueda.join();
+        if (senalRecibida != 0)
+            return terminarCopia({}, 0, noLeidos, opciones, regional);
+        std::fprintf(stderr, "%s\n", mensajeSinResultados);
+        return noLeidos > 0 ? 1 : 0;
+    }
+    AvisosCopia avisos;
+    avisos.reemplazar = [reemplazo](const ArchivoExistente&) { return respuestaFija(reemplazo); };
+    avisos.progreso = [](std::int64_t, std::int64_t) {};
+    avisos.detener = [] { return senalRecibida != 0; };
+    const ResumenCopia resumen =
+        copiarArchivos([&cola] { return cola.tomar(); }, opciones.origen, opciones.destino, avisos);
+    // A copy that ended early (the destination could not be made) waits
+    // for the scan, which has nowhere to stop before its end.
+    busqueda.join();
+    return terminarCopia(resumen, cola.puestas(), noLeidos, opciones, regional);
+}
+
 } // namespace
 
 int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
@@ -170,6 +227,16 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
     const SenalesDeParada senales;
     // An existing destination inside the source is left out of the scan.
     const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
+    const auto excluida = destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt;
+    // The question is asked only where someone can see and answer it.
+    const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+    const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
+        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
+    if (isatty(STDERR_FILENO) == 0 && reemplazo != OpcionesCli::Reemplazo::preguntar)
+        return copiarMientrasSeBusca(opciones, regional, excluida, reemplazo);
+
+    // At a terminal the whole list comes first: the progress line tells the
+    // bytes left of all files.
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
@@ -178,47 +245,27 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
             tamanos.push_back(bytesDe(fila));
             rutas.push_back(std::move(fila.ruta));
         },
-        destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt, false);
-    if (senalRecibida != 0) {
-        ResumenCopia nada;
-        nada.detenida = true;
-        escribirResumen(nada, rutas.size(), regional);
-        return 128 + senalRecibida;
-    }
+        excluida, false);
+    if (senalRecibida != 0)
+        return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
         return noLeidos > 0 ? 1 : 0;
     }
 
-    // The question is asked only where someone can see and answer it.
-    const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
-    const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
-        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
     LineaDeProgreso linea(std::move(tamanos), regional);
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) { linea.archivo(indice, ruta); };
     avisos.reemplazar = [&](const ArchivoExistente& existente) {
-        switch (reemplazo) {
-        case OpcionesCli::Reemplazo::siempre: return Reemplazo::siATodo;
-        case OpcionesCli::Reemplazo::nunca: return Reemplazo::noATodo;
-        case OpcionesCli::Reemplazo::preguntar: linea.terminar(); return preguntarReemplazo(existente, regional);
-        }
-        return Reemplazo::noATodo;
+        if (reemplazo != OpcionesCli::Reemplazo::preguntar)
+            return respuestaFija(reemplazo);
+        linea.terminar();
+        return preguntarReemplazo(existente, regional);
     };
     avisos.saltarAlDia = reemplazo == OpcionesCli::Reemplazo::preguntar;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
     linea.terminar();
-
-    if (!resumen.falloDestino.empty()) {
-        avisar("no se pudo crear ni abrir la carpeta de destino " + textoVisible(opciones.destino) + ": "
-               + resumen.falloDestino);
-        return 1;
-    }
-    escribirResumen(resumen, rutas.size(), regional);
-    if (senalRecibida != 0)
-        return 128 + senalRecibida;
-    // Cancelled at the question: not everything was copied.
-    return resumen.fallos.empty() && noLeidos == 0 && !resumen.detenida ? 0 : 1;
+    return terminarCopia(resumen, rutas.size(), noLeidos, opciones, regional);
 }

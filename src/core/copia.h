@@ -65,6 +65,15 @@ struct AvisosCopia {
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos);
 
+// The paths one at a time, in order, nullptr after the last; each stays valid
+// until the next call. It may wait while the next path is still being found.
+using SiguienteRuta = std::function<const std::string*()>;
+
+// The same, taking each path when it is its turn (the command line copies
+// while its scan goes on).
+ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& origen, const std::string& destino,
+                            const AvisosCopia& avisos);
+
 // Up to 20 lines "path: reason" (each after a line break), and "..." when
 // there are more.
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos);

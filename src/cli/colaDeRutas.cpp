@@ -1,0 +1,44 @@
+#include "colaDeRutas.h"
+
+void ColaDeRutas::poner(std::string ruta)
+{
+    {
+        const std::lock_guard cierre(mutex_);
+        rutas_.push_back(std::move(ruta));
+        ++puestas_;
+    }
+    llegada_.notify_one();
+}
+
+void ColaDeRutas::terminar()
+{
+    {
+        const std::lock_guard cierre(mutex_);
+        terminada_ = true;
+    }
+    llegada_.notify_one();
+}
+
+const std::string* ColaDeRutas::tomar()
+{
+    std::unique_lock cierre(mutex_);
+    llegada_.wait(cierre, [this] { return !rutas_.empty() || terminada_; });
+    if (rutas_.empty())
+        return nullptr;
+    tomada_ = std::move(rutas_.front());
+    rutas_.pop_front();
+    return &tomada_;
+}
+
+bool ColaDeRutas::hayAlguna()
+{
+    std::unique_lock cierre(mutex_);
+    llegada_.wait(cierre, [this] { return !rutas_.empty() || terminada_; });
+    return !rutas_.empty();
+}
+
+std::size_t ColaDeRutas::puestas() const
+{
+    const std::lock_guard cierre(mutex_);
+    return puestas_;
+}

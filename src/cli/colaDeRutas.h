@@ -1,0 +1,28 @@
+#pragma once
+// The paths a scan finds, handed as they come to a copy on another thread.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+
+class ColaDeRutas {
+public:
+    void poner(std::string ruta);
+    // The scan ended: after the paths put, there are no more.
+    void terminar();
+    // The next path, waiting for it while the scan goes on; nullptr after
+    // the last. It stays valid until the next call.
+    const std::string* tomar();
+    // Waits for the first path or the end; false when no path came.
+    bool hayAlguna();
+    std::size_t puestas() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable llegada_;
+    std::deque<std::string> rutas_;
+    std::string tomada_;
+    std::size_t puestas_ = 0;
+    bool terminada_ = false;
+};
