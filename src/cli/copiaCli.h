@@ -1,5 +1,6 @@
 #pragma once
-// tarvelo-cli's copy mode: the search, then the same copy as the window.
+// tarvelo-cli's copy mode: the search and the same copy as the window; at a
+// terminal one after the other, elsewhere side by side.
 #include "configuracionRegional.h"
 #include "opciones.h"
 
