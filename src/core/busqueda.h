@@ -61,8 +61,8 @@ struct ContextoBusqueda {
 // Files (entries that are not folders, links followed) in the whole tree,
 // the excluded folder left out as the search leaves it.
 // ceder runs after every entry with the count so far; detener ends the count
-// early. With guardarListados, the count reads each folder plainly as it
-// gets there and keeps its listing there for a search of the same tree.
+// early. With guardarListados, the count keeps there each folder's listing
+// for a search of the same tree.
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
                             std::optional<Identidad> excluida = std::nullopt,
                             const std::function<void(std::int32_t cuenta)>& ceder = {},

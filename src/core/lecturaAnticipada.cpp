@@ -77,6 +77,7 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     bool compartidoBuscado = false;
     std::optional<std::string> compartido;
     std::size_t posicionCompartida = 0;
+    std::string registros; // what was read so far, when the walk keeps its listings
     bool terminada = false; // nothing more to read
     int errorListado = 0;
 
@@ -152,19 +153,25 @@ ssize_t leerCompartido(Tarea& tarea, char* destino, std::size_t capacidad)
     return static_cast<ssize_t>(copiados);
 }
 
+// The listings of one walk shared with another (listadosCompartidos.h):
+// taken from there, or kept there.
+struct Compartidos {
+    std::shared_ptr<ListadosCompartidos> tomar, guardar;
+};
+
 // One step: opens the folder when it is not open yet, then reads a block of
-// its listing (or of the shared one, when compartidos has it) and examines
-// the entries that need it. Its folders become subtasks. Runs outside the
-// lock, by whoever holds the task.
-std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, ListadosCompartidos* compartidos)
+// its listing (or of the shared one, when there is one) and examines the
+// entries that need it. Its folders become subtasks. Runs outside the lock,
+// by whoever holds the task.
+std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& compartidos)
 {
     if (!tarea.abierta && !abrirCarpeta(tarea, tarea.contenedora->numero(), tarea.nombre.c_str()))
         return nullptr;
     if (tarea.terminada)
         return nullptr;
-    if (compartidos && !tarea.compartidoBuscado && tarea.leidas == 0) {
+    if (compartidos.tomar && !tarea.compartidoBuscado && tarea.leidas == 0) {
         tarea.compartidoBuscado = true;
-        tarea.compartido = compartidos->tomar(tarea.identidad);
+        tarea.compartido = compartidos.tomar->tomar(tarea.identidad);
     }
     const int carpeta = tarea.descriptor->numero();
     auto lote = std::make_unique<Lote>();
@@ -177,8 +184,12 @@ std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, ListadosCompa
             tarea.terminada = true;
             tarea.errorListado = leidos < 0 ? errno : 0;
             tarea.compartido.reset();
+            if (compartidos.guardar && leidos == 0 && !tarea.registros.empty())
+                compartidos.guardar->guardar(tarea.identidad, std::move(tarea.registros));
             break;
         }
+        if (compartidos.guardar)
+            tarea.registros.append(destino, static_cast<std::size_t>(leidos));
         llenos += static_cast<std::size_t>(leidos);
     }
     for (std::size_t posicion = 0; posicion < llenos;) {
@@ -220,7 +231,7 @@ class Anticipo {
 public:
     Anticipo(LecturaDeArbol lectura, std::size_t maximoAdelantadas)
         : examinarArchivos_(lectura.examinarArchivos), alEsperar_(std::move(lectura.alEsperar)),
-          compartidos_(std::move(lectura.tomarListados)),
+          compartidos_{std::move(lectura.tomarListados), std::move(lectura.guardarListados)},
           maximoAdelantadas_(maximoAdelantadas), prioridadDeHilos_(prioridadDebajoDeEste())
     {
     }
@@ -376,7 +387,7 @@ private:
     std::pair<std::unique_ptr<Lote>, bool> avanzarMidiendo(Tarea& tarea)
     {
         const long antes = esperasDelHilo();
-        auto lote = avanzar(tarea, examinarArchivos_, compartidos_.get());
+        auto lote = avanzar(tarea, examinarArchivos_, compartidos_);
         return {std::move(lote), esperasDelHilo() != antes};
     }
 
@@ -526,7 +537,7 @@ private:
 
     const bool examinarArchivos_;
     const std::function<void()> alEsperar_;
-    const std::shared_ptr<ListadosCompartidos> compartidos_;
+    const Compartidos compartidos_;
     const std::size_t maximoAdelantadas_;
     const int prioridadDeHilos_;
     std::mutex mutex_;

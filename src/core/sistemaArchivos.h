@@ -62,8 +62,8 @@ struct LecturaDeArbol {
     // ahead, so that it can yield meanwhile; may be empty.
     std::function<void()> alEsperar = {};
     // Listings shared with another walk of the tree (listadosCompartidos.h):
-    // this walk keeps there every listing it reads (reading each folder
-    // plainly, as it gets there), or takes from there what it would read.
+    // this walk keeps there every listing it reads (reading ahead only once
+    // the disk keeps it waiting), or takes from there what it would read.
     std::shared_ptr<ListadosCompartidos> guardarListados = nullptr;
     std::shared_ptr<ListadosCompartidos> tomarListados = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "carpetaPosix.h"
 #include "lecturaAnticipada.h"
-#include "listadosCompartidos.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -12,26 +11,21 @@
 
 namespace {
 
-// Reads the folder straight from its descriptor in large blocks; with
-// guardar, keeps there the whole listing of every folder of the walk.
+// Reads the folder straight from its descriptor in large blocks.
 class ListadoPosix final : public Listado {
 public:
-    explicit ListadoPosix(int descriptor, std::shared_ptr<ListadosCompartidos> guardar = nullptr)
-        : descriptor_(descriptor), guardar_(std::move(guardar))
-    {
-    }
+    explicit ListadoPosix(int descriptor) : descriptor_(descriptor) {}
     ~ListadoPosix() override { close(descriptor_); }
     ListadoPosix(const ListadoPosix&) = delete;
     ListadoPosix& operator=(const ListadoPosix&) = delete;
 
-    static std::unique_ptr<Listado> desde(int descriptor, int& error,
-                                          std::shared_ptr<ListadosCompartidos> guardar = nullptr)
+    static std::unique_ptr<Listado> desde(int descriptor, int& error)
     {
         if (descriptor < 0) {
             error = errno;
             return nullptr;
         }
-        return std::make_unique<ListadoPosix>(descriptor, std::move(guardar));
+        return std::make_unique<ListadoPosix>(descriptor);
     }
 
     Identidad identidad() override
@@ -47,14 +41,9 @@ public:
             const ssize_t leidos = getdents64(descriptor_, bloque_.data(), bloque_.size());
             if (leidos <= 0) {
                 error_ = leidos < 0 ? errno : 0;
-                if (guardar_ && leidos == 0 && !registros_.empty())
-                    guardar_->guardar(identidad(), std::move(registros_));
-                registros_.clear();
                 return false;
             }
             llenos_ = static_cast<std::size_t>(leidos);
-            if (guardar_)
-                registros_.append(bloque_.data(), llenos_);
             posicion_ = 0;
         }
         const auto* actual = reinterpret_cast<const dirent64*>(bloque_.data() + posicion_);
@@ -73,12 +62,12 @@ public:
 
     std::unique_ptr<Listado> abrir(const std::string& nombre, int& error) override
     {
-        return desde(openat(descriptor_, nombre.c_str(), banderasCarpeta), error, guardar_);
+        return desde(openat(descriptor_, nombre.c_str(), banderasCarpeta), error);
     }
 
     std::unique_ptr<Listado> abrirContenedora(int& error) override
     {
-        return desde(openat(descriptor_, "..", banderasCarpeta | O_NOFOLLOW), error, guardar_);
+        return desde(openat(descriptor_, "..", banderasCarpeta | O_NOFOLLOW), error);
     }
 
     bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(descriptor_); }
@@ -87,8 +76,6 @@ private:
     int descriptor_;
     std::optional<Identidad> identidad_;
     int error_ = 0;
-    std::shared_ptr<ListadosCompartidos> guardar_;
-    std::string registros_; // what was read so far, for guardar_
     alignas(dirent64) std::array<char, 32768> bloque_;
     std::size_t llenos_ = 0;
     std::size_t posicion_ = 0;
@@ -103,9 +90,10 @@ public:
 
     std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
-        if (lectura.guardarListados)
-            return ListadoPosix::desde(open(carpeta.c_str(), banderasCarpeta), error, lectura.guardarListados);
-        return listarConAnticipo(carpeta, lectura, error);
+        // A walk that keeps its listings for another walk reads ahead only
+        // once the disk keeps it waiting: from memory, reading each folder
+        // itself costs it least.
+        return listarConAnticipo(carpeta, lectura, error, lectura.guardarListados ? 0 : hilosIniciales());
     }
 
     bool existeCarpeta(const std::string& ruta) override
