@@ -55,6 +55,58 @@ struct Lote {
     std::vector<EntradaLeida> entradas;
 };
 
+// Lotes are made and dropped once a step, some tens of thousands a walk,
+// often by different threads: a few dropped ones are kept to be filled
+// again, which spares the allocator and keeps their memory in the cache.
+class LotesLibres {
+public:
+    ~LotesLibres()
+    {
+        for (Lote* lote : libres_)
+            delete lote;
+    }
+    Lote* tomar()
+    {
+        {
+            const std::lock_guard cierre(mutex_);
+            if (!libres_.empty()) {
+                Lote* lote = libres_.back();
+                libres_.pop_back();
+                return lote;
+            }
+        }
+        return new Lote;
+    }
+    void devolver(Lote* lote)
+    {
+        lote->entradas.clear(); // outside the lock: it may free tasks
+        {
+            const std::lock_guard cierre(mutex_);
+            if (libres_.size() < guardados) {
+                libres_.push_back(lote);
+                return;
+            }
+        }
+        delete lote;
+    }
+
+private:
+    static constexpr std::size_t guardados = 64;
+    std::mutex mutex_;
+    std::vector<Lote*> libres_;
+};
+
+LotesLibres& lotesLibres()
+{
+    static LotesLibres libres;
+    return libres;
+}
+
+struct DevolverLote {
+    void operator()(Lote* lote) const noexcept { lotesLibres().devolver(lote); }
+};
+using LotePtr = std::unique_ptr<Lote, DevolverLote>;
+
 // One folder of the walk, read step by step. The fields under "set by the
 // steps" belong to whoever runs the step (enCurso); the rest, and the
 // handing over of all, go under the lock of the Anticipo.
@@ -81,7 +133,7 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     bool terminada = false; // nothing more to read
     int errorListado = 0;
 
-    std::deque<std::unique_ptr<Lote>> lotes; // read, not yet taken by the walk
+    std::deque<LotePtr> lotes; // read, not yet taken by the walk
     bool enCurso = false;       // a step runs
     bool enCola = false;        // waits in porAbrir or porLeer
     bool leerAdelante = true;   // false: read only when the walk asks
@@ -163,7 +215,7 @@ struct Compartidos {
 // its listing (or of the shared one, when there is one) and examines the
 // entries that need it. Its folders become subtasks. Runs outside the lock,
 // by whoever holds the task.
-std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& compartidos)
+LotePtr avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& compartidos)
 {
     if (!tarea.abierta && !abrirCarpeta(tarea, tarea.contenedora->numero(), tarea.nombre.c_str()))
         return nullptr;
@@ -174,7 +226,7 @@ std::unique_ptr<Lote> avanzar(Tarea& tarea, bool examinarArchivos, const Compart
         tarea.compartido = compartidos.tomar->tomar(tarea.identidad);
     }
     const int carpeta = tarea.descriptor->numero();
-    auto lote = std::make_unique<Lote>();
+    LotePtr lote(lotesLibres().tomar());
     std::size_t llenos = 0;
     while (llenos < bytesPorPaso) {
         char* const destino = lote->bloque.data() + llenos;
@@ -268,9 +320,9 @@ public:
 
     // The next lote of the task, in place of the one the walk is done with;
     // false at the end of the listing, with its error.
-    bool tomarLote(Tarea& tarea, std::unique_ptr<Lote>& lote, int& error)
+    bool tomarLote(Tarea& tarea, LotePtr& lote, int& error)
     {
-        std::vector<std::unique_ptr<Lote>> basura;
+        std::vector<LotePtr> basura;
         std::unique_lock cierre(mutex_);
         if (lote)
             descartar(std::move(lote), basura);
@@ -295,7 +347,7 @@ public:
     // the errno, when it could not be opened.
     bool entregar(Tarea& tarea, int& error)
     {
-        std::vector<std::unique_ptr<Lote>> basura;
+        std::vector<LotePtr> basura;
         std::unique_lock cierre(mutex_);
         tarea.entregada = true;
         liberarAdelanto(tarea);
@@ -308,9 +360,9 @@ public:
 
     // The walk is done with the folder: nothing of it or below it is read
     // any more.
-    void soltar(Tarea& tarea, std::unique_ptr<Lote> lote)
+    void soltar(Tarea& tarea, LotePtr lote)
     {
-        std::vector<std::unique_ptr<Lote>> basura;
+        std::vector<LotePtr> basura;
         const std::lock_guard cierre(mutex_);
         if (lote)
             descartar(std::move(lote), basura);
@@ -329,7 +381,7 @@ private:
     // while the thread at the task does not get a processor. Once steps wait
     // for the disk it waits instead, and yields as often: a step from the
     // disk would keep it from yielding for long.
-    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<std::unique_ptr<Lote>>& basura,
+    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<LotePtr>& basura,
                        Espera& espera)
     {
         std::shared_ptr<Tarea> otra;
@@ -375,7 +427,7 @@ private:
                 tarea = tomarTrabajo();
             }
             auto [lote, espero] = avanzarMidiendo(*tarea);
-            std::vector<std::unique_ptr<Lote>> basura;
+            std::vector<LotePtr> basura;
             const std::lock_guard cierre(mutex_);
             publicar(*tarea, std::move(lote), espero, basura);
             // The task and the discarded lotes go after the lock: freeing
@@ -384,7 +436,7 @@ private:
     }
 
     // A step, and whether it had to wait for the system (the disk) on the way.
-    std::pair<std::unique_ptr<Lote>, bool> avanzarMidiendo(Tarea& tarea)
+    std::pair<LotePtr, bool> avanzarMidiendo(Tarea& tarea)
     {
         const long antes = esperasDelHilo();
         auto lote = avanzar(tarea, examinarArchivos_, compartidos_);
@@ -450,7 +502,7 @@ private:
         return tarea->shared_from_this();
     }
 
-    void publicar(Tarea& tarea, std::unique_ptr<Lote> lote, bool espero, std::vector<std::unique_ptr<Lote>>& basura)
+    void publicar(Tarea& tarea, LotePtr lote, bool espero, std::vector<LotePtr>& basura)
     {
         contarEspera(espero);
         tarea.enCurso = false;
@@ -504,7 +556,7 @@ private:
 
     // A lote the walk is done with: its subfolders not handed over are not
     // read any more.
-    void descartar(std::unique_ptr<Lote> lote, std::vector<std::unique_ptr<Lote>>& basura)
+    void descartar(LotePtr lote, std::vector<LotePtr>& basura)
     {
         for (EntradaLeida& entrada : lote->entradas)
             if (entrada.subcarpeta && !entrada.subcarpeta->entregada)
@@ -514,7 +566,7 @@ private:
 
     // The task and every task below it not handed to the walk. Their lotes
     // go to basura, which keeps the tasks alive until the lock is left.
-    void cancelar(Tarea& raiz, std::vector<std::unique_ptr<Lote>>& basura)
+    void cancelar(Tarea& raiz, std::vector<LotePtr>& basura)
     {
         std::vector<Tarea*> pila{&raiz};
         while (!pila.empty()) {
@@ -638,7 +690,7 @@ private:
 
     std::shared_ptr<Anticipo> anticipo_;
     std::shared_ptr<Tarea> tarea_;
-    std::unique_ptr<Lote> lote_;
+    LotePtr lote_;
     std::size_t posicion_ = 0;
     EntradaLeida* ultima_ = nullptr; // the entry siguiente gave last
     std::uint32_t numeroUltima_ = 0;
