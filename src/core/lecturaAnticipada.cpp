@@ -37,6 +37,7 @@ constexpr std::size_t lotesAdelantados = 4;
 // waiting steps that adds one.
 constexpr std::size_t maximoHilos = 16;
 constexpr int esperasParaOtroHilo = 8;
+constexpr unsigned pasosPorMedida = 4;
 // How long the walk waits for a step before it yields.
 constexpr std::chrono::milliseconds intervaloDeEspera{2};
 
@@ -436,8 +437,13 @@ private:
     }
 
     // A step, and whether it had to wait for the system (the disk) on the way.
-    std::pair<LotePtr, bool> avanzarMidiendo(Tarea& tarea)
+    // Only one step in pasosPorMedida is measured: asking the system costs
+    // two calls, as much as a small step's own reading.
+    std::pair<LotePtr, std::optional<bool>> avanzarMidiendo(Tarea& tarea)
     {
+        thread_local unsigned pasos = 0;
+        if (++pasos % pasosPorMedida != 0)
+            return {avanzar(tarea, examinarArchivos_, compartidos_), std::nullopt};
         const long antes = esperasDelHilo();
         auto lote = avanzar(tarea, examinarArchivos_, compartidos_);
         return {std::move(lote), esperasDelHilo() != antes};
@@ -453,8 +459,11 @@ private:
     // Steps that wait for the disk leave the processors idle: while most
     // steps wait, one more thread keeps one more read going, up to a bound.
     // A wait now and then (for a lock of the system) is no reason.
-    void contarEspera(bool espero)
+    void contarEspera(std::optional<bool> medido)
     {
+        if (!medido)
+            return;
+        const bool espero = *medido;
         if (!espero) {
             esperasSeguidas_ -= esperasSeguidas_ > 0 ? 1 : 0;
         } else if (++esperasSeguidas_ == esperasParaOtroHilo) {
@@ -502,7 +511,7 @@ private:
         return tarea->shared_from_this();
     }
 
-    void publicar(Tarea& tarea, LotePtr lote, bool espero, std::vector<LotePtr>& basura)
+    void publicar(Tarea& tarea, LotePtr lote, std::optional<bool> espero, std::vector<LotePtr>& basura)
     {
         contarEspera(espero);
         tarea.enCurso = false;
