@@ -17,6 +17,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -537,6 +542,93 @@ TEST_F(CopiaTest, PocosDescriptoresNoHacenFallarAlGrupo)
     waitpid(hijo, &salida, 0);
     EXPECT_TRUE(WIFEXITED(salida) && WEXITSTATUS(salida) == 0);
     EXPECT_EQ(leerContenido(tmp / "destino/d3/f113"), "nuevo");
+}
+
+// The copy on several threads: the same files, contents, counts and
+// failures as one copy after the other, folders made by two threads at
+// once included; a stop leaves only whole files.
+TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
+{
+    std::vector<std::string> rutas;
+    for (int carpeta = 0; carpeta < 8; ++carpeta)
+        for (int i = 0; i < 40; ++i)
+            rutas.push_back(tmp.escribir("origen/c" + std::to_string(carpeta) + "/sub/f" + std::to_string(i),
+                                         std::string(static_cast<std::size_t>(i * 100), 'a' + carpeta)));
+    rutas.push_back(tmp / "origen/no-existe");
+    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
+    rutas.push_back(tmp / "origen/tuberia");
+    const auto conExistentes = [&](const std::string& destino) {
+        for (int i = 0; i < 40; i += 4)
+            tmp.escribir(destino + "/c3/sub/f" + std::to_string(i), "viejo");
+    };
+    const auto resumenDe = [](const ResumenCopia& r) {
+        std::vector<std::string> fallos;
+        for (const FalloCopia& fallo : r.fallos)
+            fallos.push_back(fallo.ruta + ": " + fallo.motivo);
+        std::sort(fallos.begin(), fallos.end());
+        return testing::PrintToString(std::make_tuple(r.copiados, r.omitidos, r.bytesCopiados, r.detenida, fallos));
+    };
+    for (const Reemplazo respuesta : {Reemplazo::siATodo, Reemplazo::noATodo}) {
+        const std::string sucesiva = tmp / "sucesiva", paralela = tmp / "paralela";
+        std::filesystem::remove_all(sucesiva);
+        std::filesystem::remove_all(paralela);
+        conExistentes("sucesiva");
+        conExistentes("paralela");
+        AvisosCopia avisos;
+        avisos.reemplazar = [respuesta](const ArchivoExistente&) { return respuesta; };
+        avisos.progreso = [](std::int64_t, std::int64_t) {};
+        const ResumenCopia una = copiarArchivos(rutas, tmp / "origen", sucesiva, avisos);
+        std::mutex mutex;
+        std::size_t siguiente = 0;
+        const ResumenCopia varias = copiarEnParalelo(
+            [&](std::string& ruta) {
+                const std::lock_guard cierre(mutex);
+                if (siguiente == rutas.size())
+                    return false;
+                ruta = rutas[siguiente++];
+                return true;
+            },
+            4, tmp / "origen", paralela, avisos);
+        EXPECT_EQ(resumenDe(varias), resumenDe(una));
+        EXPECT_EQ(varias.fallos.size(), 2u);
+        for (const std::string& ruta : rutas) {
+            const std::string relativa = ruta.substr((tmp / "origen/").size());
+            if (relativa.starts_with("c"))
+                EXPECT_EQ(leerContenido(paralela + "/" + relativa), leerContenido(sucesiva + "/" + relativa)) << relativa;
+        }
+        for (int carpeta = 0; carpeta < 8; ++carpeta)
+            EXPECT_EQ(temporalesEn(paralela + "/c" + std::to_string(carpeta) + "/sub"), 0u);
+    }
+
+    // A stop: every thread ends, what was copied is whole.
+    std::atomic<int> tomadas = 0;
+    AvisosCopia avisos;
+    avisos.reemplazar = [](const ArchivoExistente&) { return Reemplazo::noATodo; };
+    avisos.progreso = [](std::int64_t, std::int64_t) {};
+    avisos.detener = [&] { return tomadas >= 50; };
+    std::mutex mutex;
+    std::size_t siguiente = 0;
+    const ResumenCopia detenida = copiarEnParalelo(
+        [&](std::string& ruta) {
+            const std::lock_guard cierre(mutex);
+            if (siguiente == rutas.size())
+                return false;
+            ruta = rutas[siguiente++];
+            ++tomadas;
+            return true;
+        },
+        4, tmp / "origen", tmp / "detenida", avisos);
+    EXPECT_TRUE(detenida.detenida);
+    EXPECT_LT(detenida.copiados, 50u);
+    std::size_t enteros = 0;
+    for (const std::string& ruta : rutas) {
+        const std::string copia = tmp / ("detenida/" + ruta.substr((tmp / "origen/").size()));
+        if (std::filesystem::exists(copia)) {
+            ++enteros;
+            EXPECT_EQ(leerContenido(copia), leerContenido(ruta));
+        }
+    }
+    EXPECT_EQ(enteros, detenida.copiados);
 }
 
 TEST(TextosDeCopia, FallosEnVeinteLineasYComparacion)

@@ -16,18 +16,18 @@ void ColaDeRutas::terminar()
         const std::lock_guard cierre(mutex_);
         terminada_ = true;
     }
-    llegada_.notify_one();
+    llegada_.notify_all();
 }
 
-const std::string* ColaDeRutas::tomar()
+bool ColaDeRutas::tomar(std::string& ruta)
 {
     std::unique_lock cierre(mutex_);
     llegada_.wait(cierre, [this] { return !rutas_.empty() || terminada_; });
     if (rutas_.empty())
-        return nullptr;
-    tomada_ = std::move(rutas_.front());
+        return false;
+    ruta = std::move(rutas_.front());
     rutas_.pop_front();
-    return &tomada_;
+    return true;
 }
 
 bool ColaDeRutas::hayAlguna()

@@ -1,5 +1,5 @@
 #pragma once
-// The paths a scan finds, handed as they come to a copy on another thread.
+// The paths a scan finds, handed as they come to the copy's threads.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -11,9 +11,9 @@ public:
     void poner(std::string ruta);
     // The scan ended: after the paths put, there are no more.
     void terminar();
-    // The next path, waiting for it while the scan goes on; nullptr after
-    // the last. It stays valid until the next call.
-    const std::string* tomar();
+    // The next path into ruta, waiting for it while the scan goes on; false
+    // after the last.
+    bool tomar(std::string& ruta);
     // Waits for the first path or the end; false when no path came.
     bool hayAlguna();
     std::size_t puestas() const;
@@ -22,7 +22,6 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable llegada_;
     std::deque<std::string> rutas_;
-    std::string tomada_;
     std::size_t puestas_ = 0;
     bool terminada_ = false;
 };

@@ -190,7 +190,8 @@ int terminarCopia(ResumenCopia resumen, std::size_t total, std::size_t noLeidos,
 }
 
 // Where nobody watches (no progress line, no question) the copy starts with
-// the first file found, while the scan goes on beside it on its own thread.
+// the first file found, while the scan goes on beside it on its own thread,
+// and copies a file per processor at once.
 int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                           std::optional<Identidad> excluida, OpcionesCli::Reemplazo reemplazo)
 {
@@ -213,7 +214,8 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen =
-        copiarArchivos([&cola] { return cola.tomar(); }, opciones.origen, opciones.destino, avisos);
+        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, std::thread::hardware_concurrency(),
+                         opciones.origen, opciones.destino, avisos);
     // A copy that ended early (the destination could not be made) waits
     // for the scan, which has nowhere to stop before its end.
     busqueda.join();

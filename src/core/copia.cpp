@@ -10,7 +10,10 @@
 #include "textoFecha.h"
 
 #include <fcntl.h>
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
@@ -259,6 +262,65 @@ ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& o
     }
     // Replacements already written whole are still put in place.
     copia.confirmarReemplazos();
+    return resumen;
+}
+
+ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+                              const std::string& destino, const AvisosCopia& avisos)
+{
+    hilos = std::max(hilos, 1u);
+    std::vector<ResumenCopia> partes(hilos);
+    // Each failure's place among all, in the order they happened.
+    std::atomic<std::size_t> siguienteFallo = 0;
+    std::vector<std::vector<std::size_t>> ordenDeFallos(hilos);
+    {
+        std::vector<std::jthread> trabajadores;
+        for (unsigned hilo = 0; hilo < hilos; ++hilo)
+            trabajadores.emplace_back([&, hilo] {
+                ResumenCopia& parte = partes[hilo];
+                const auto contarFallos = [&] {
+                    while (ordenDeFallos[hilo].size() < parte.fallos.size())
+                        ordenDeFallos[hilo].push_back(siguienteFallo++);
+                };
+                const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino);
+                if (!arbol)
+                    return;
+                Copia copia(origen, destino, *arbol, avisos, parte);
+                for (std::string ruta; tomar(ruta);) {
+                    if (avisos.detener && avisos.detener()) {
+                        parte.detenida = true;
+                        break;
+                    }
+                    const bool seguir = copia.copiar(ruta);
+                    contarFallos();
+                    if (!seguir) {
+                        parte.detenida = true;
+                        break;
+                    }
+                }
+                copia.confirmarReemplazos();
+                contarFallos();
+            });
+    }
+    ResumenCopia resumen = partes.front();
+    resumen.fallos.clear();
+    std::vector<std::pair<std::size_t, FalloCopia>> fallos;
+    for (unsigned hilo = 0; hilo < hilos; ++hilo) {
+        const ResumenCopia& parte = partes[hilo];
+        if (hilo > 0) {
+            resumen.copiados += parte.copiados;
+            resumen.omitidos += parte.omitidos;
+            resumen.alDia += parte.alDia;
+            resumen.mismoArchivo += parte.mismoArchivo;
+            resumen.bytesCopiados += parte.bytesCopiados;
+            resumen.detenida = resumen.detenida || parte.detenida;
+        }
+        for (std::size_t i = 0; i < parte.fallos.size(); ++i)
+            fallos.emplace_back(ordenDeFallos[hilo][i], parte.fallos[i]);
+    }
+    std::sort(fallos.begin(), fallos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [orden, fallo] : fallos)
+        resumen.fallos.push_back(std::move(fallo));
     return resumen;
 }
 

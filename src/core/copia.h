@@ -69,10 +69,23 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 // until the next call. It may wait while the next path is still being found.
 using SiguienteRuta = std::function<const std::string*()>;
 
-// The same, taking each path when it is its turn (the command line copies
-// while its scan goes on).
+// The same, taking each path when it is its turn.
 ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& origen, const std::string& destino,
                             const AvisosCopia& avisos);
+
+// The next path into ruta; false after the last. Called from several
+// threads at once; it may wait while the next path is still being found.
+using TomarRuta = std::function<bool(std::string& ruta)>;
+
+// The same copy on several threads at once, each taking the next path when
+// it is free, for a copy nobody watches (the command line without a
+// terminal): its files do not depend on one another, and the kernel's work
+// for each file is spread over the processors. Every callback of avisos is
+// called from any of the threads; reemplazar must give the same answer
+// every time, and alEmpezar is not called. The failures come in the order
+// they happened.
+ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+                              const std::string& destino, const AvisosCopia& avisos);
 
 // Up to 20 lines "path: reason" (each after a line break), and "..." when
 // there are more.
