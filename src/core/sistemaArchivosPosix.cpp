@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -92,8 +93,14 @@ public:
     {
         // A walk that keeps its listings for another walk reads ahead only
         // once the disk keeps it waiting: from memory, reading each folder
-        // itself costs it least.
-        return listarConAnticipo(carpeta, lectura, error, lectura.guardarListados ? 0 : hilosIniciales());
+        // itself costs it least. The walk that takes them has that one
+        // beside it on a processor, and starts with one thread fewer.
+        unsigned hilos = hilosIniciales();
+        if (lectura.guardarListados)
+            hilos = 0;
+        else if (lectura.tomarListados)
+            hilos = std::max(1u, hilos - 1);
+        return listarConAnticipo(carpeta, lectura, error, hilos);
     }
 
     bool existeCarpeta(const std::string& ruta) override
