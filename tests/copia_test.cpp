@@ -17,7 +17,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <algorithm>
@@ -544,6 +543,30 @@ TEST_F(CopiaTest, PocosDescriptoresNoHacenFallarAlGrupo)
     EXPECT_EQ(leerContenido(tmp / "destino/d3/f113"), "nuevo");
 }
 
+// The paths handed in turn to the copy's threads.
+class RutasEnTurno {
+public:
+    explicit RutasEnTurno(const std::vector<std::string>& rutas) : rutas_(rutas) {}
+    bool operator()(std::string& ruta)
+    {
+        const std::lock_guard cierre(mutex_);
+        if (siguiente_ == rutas_.size())
+            return false;
+        ruta = rutas_[siguiente_++];
+        return true;
+    }
+    std::size_t tomadas()
+    {
+        const std::lock_guard cierre(mutex_);
+        return siguiente_;
+    }
+
+private:
+    const std::vector<std::string>& rutas_;
+    std::mutex mutex_;
+    std::size_t siguiente_ = 0;
+};
+
 // The copy on several threads: the same files, contents, counts and
 // failures as one copy after the other, folders made by two threads at
 // once included; a stop leaves only whole files.
@@ -578,17 +601,9 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         avisos.reemplazar = [respuesta](const ArchivoExistente&) { return respuesta; };
         avisos.progreso = [](std::int64_t, std::int64_t) {};
         const ResumenCopia una = copiarArchivos(rutas, tmp / "origen", sucesiva, avisos);
-        std::mutex mutex;
-        std::size_t siguiente = 0;
-        const ResumenCopia varias = copiarEnParalelo(
-            [&](std::string& ruta) {
-                const std::lock_guard cierre(mutex);
-                if (siguiente == rutas.size())
-                    return false;
-                ruta = rutas[siguiente++];
-                return true;
-            },
-            4, tmp / "origen", paralela, avisos);
+        RutasEnTurno enTurno(rutas);
+        const ResumenCopia varias = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
+                                                     tmp / "origen", paralela, avisos);
         EXPECT_EQ(resumenDe(varias), resumenDe(una));
         EXPECT_EQ(varias.fallos.size(), 2u);
         for (const std::string& ruta : rutas) {
@@ -601,23 +616,13 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
     }
 
     // A stop: every thread ends, what was copied is whole.
-    std::atomic<int> tomadas = 0;
+    RutasEnTurno enTurno(rutas);
     AvisosCopia avisos;
     avisos.reemplazar = [](const ArchivoExistente&) { return Reemplazo::noATodo; };
     avisos.progreso = [](std::int64_t, std::int64_t) {};
-    avisos.detener = [&] { return tomadas >= 50; };
-    std::mutex mutex;
-    std::size_t siguiente = 0;
-    const ResumenCopia detenida = copiarEnParalelo(
-        [&](std::string& ruta) {
-            const std::lock_guard cierre(mutex);
-            if (siguiente == rutas.size())
-                return false;
-            ruta = rutas[siguiente++];
-            ++tomadas;
-            return true;
-        },
-        4, tmp / "origen", tmp / "detenida", avisos);
+    avisos.detener = [&] { return enTurno.tomadas() >= 50; };
+    const ResumenCopia detenida = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
+                                                   tmp / "origen", tmp / "detenida", avisos);
     EXPECT_TRUE(detenida.detenida);
     EXPECT_LT(detenida.copiados, 50u);
     std::size_t enteros = 0;
