@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -116,16 +117,14 @@ Avance copiarContenido(int entrada, int salida, const struct stat& datos, const 
     return Avance::completo;
 }
 
-// The process's file-creation mask, read once.
-mode_t mascaraDeCreacion()
-{
-    static const mode_t mascara = [] {
-        const mode_t actual = umask(0);
-        umask(actual);
-        return actual;
-    }();
-    return mascara;
-}
+// The process's file-creation mask, read at start-up: reading it sets it to
+// 0 for a moment, which must not happen while copies on other threads make
+// folders and files.
+const mode_t mascaraDeCreacion = [] {
+    const mode_t actual = umask(0);
+    umask(actual);
+    return actual;
+}();
 
 // An unnamed file in the folder, linked under its name only when complete.
 // Not open where the file system or a missing /proc (needed to link it)
@@ -141,7 +140,7 @@ Descriptor archivoSinNombre(int carpeta, mode_t modo)
 // path costs a lookup per file.
 bool darNombre(int archivo, int carpeta, const std::string& nombre)
 {
-    static bool porDescriptor = true;
+    static std::atomic<bool> porDescriptor = true;
     if (porDescriptor) {
         if (linkat(archivo, "", carpeta, nombre.c_str(), AT_EMPTY_PATH) == 0)
             return true;
@@ -287,7 +286,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return abandonar(fallido(motivoOrigenCambiado));
 
     const mode_t modo = modoDeCopia(datos, salida.numero());
-    const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion()) == 0;
+    const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion) == 0;
     const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
     if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
         return fallaSistema(errno);

@@ -30,7 +30,7 @@ bool llevaNuestraMarca(int archivo)
 
 std::string nombreAlAzar()
 {
-    static std::mt19937_64 azar{std::random_device{}()};
+    thread_local std::mt19937_64 azar{std::random_device{}()};
     std::string nombre(prefijo);
     for (std::size_t i = 0; i < largoAzar; ++i)
         nombre += letras[azar() % letras.size()];
