@@ -6,7 +6,7 @@
 
 std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                         const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida,
-                        bool conTextos)
+                        bool conTextos, std::function<bool()> detener)
 {
     const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
     ContextoBusqueda contexto{
@@ -20,7 +20,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional
     };
     contexto.excluida = excluida;
     contexto.conTextos = conTextos;
-    contexto.detener = [] { return senalRecibida != 0; };
+    contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);
     return noLeidos;

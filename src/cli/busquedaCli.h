@@ -10,10 +10,12 @@
 // Runs the search; each folder or file that could not be read is named on
 // standard error. excluida: a folder left out (the destination, when it lies
 // inside the source). conTextos false: the rows carry no size and date texts.
-// Returns how many could not be read.
+// The search stops at a signal, or when detener says so. Returns how many
+// could not be read.
 std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                         const std::function<void(FilaResultado&&)>& alEncontrar,
-                        std::optional<Identidad> excluida = std::nullopt, bool conTextos = true);
+                        std::optional<Identidad> excluida = std::nullopt, bool conTextos = true,
+                        std::function<bool()> detener = [] { return false; });
 
 // The byte count of a row.
 std::int64_t bytesDe(const FilaResultado& fila);

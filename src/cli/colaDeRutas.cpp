@@ -37,6 +37,16 @@ bool ColaDeRutas::hayAlguna()
     return !rutas_.empty();
 }
 
+void ColaDeRutas::abandonar()
+{
+    abandonada_ = true;
+}
+
+bool ColaDeRutas::abandonada() const
+{
+    return abandonada_;
+}
+
 std::size_t ColaDeRutas::puestas() const
 {
     const std::lock_guard cierre(mutex_);

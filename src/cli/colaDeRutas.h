@@ -1,5 +1,6 @@
 #pragma once
 // The paths a scan finds, handed as they come to the copy's threads.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,6 +17,9 @@ public:
     bool tomar(std::string& ruta);
     // Waits for the first path or the end; false when no path came.
     bool hayAlguna();
+    // Nobody takes paths any more: the scan may stop.
+    void abandonar();
+    bool abandonada() const;
     std::size_t puestas() const;
 
 private:
@@ -24,4 +28,5 @@ private:
     std::deque<std::string> rutas_;
     std::size_t puestas_ = 0;
     bool terminada_ = false;
+    std::atomic<bool> abandonada_ = false; // asked after every entry of the scan
 };

@@ -199,7 +199,8 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
-            opciones, regional, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida, false);
+            opciones, regional, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida, false,
+            [&cola] { return cola.abandonada(); });
         cola.terminar();
     });
     if (!cola.hayAlguna()) {
@@ -216,8 +217,9 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
     const ResumenCopia resumen =
         copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, std::thread::hardware_concurrency(),
                          opciones.origen, opciones.destino, avisos);
-    // A copy that ended early (the destination could not be made) waits
-    // for the scan, which has nowhere to stop before its end.
+    // A copy that ended early (the destination could not be made) stops
+    // the scan too.
+    cola.abandonar();
     busqueda.join();
     return terminarCopia(resumen, cola.puestas(), noLeidos, opciones, regional);
 }
