@@ -9,6 +9,7 @@
 #include <sstream>
 #include <csignal>
 #include <grp.h>
+#include <dirent.h>
 #include <pty.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -368,6 +369,31 @@ TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)
     EXPECT_TRUE(igual.errores.starts_with("Copiados 0 de 4 archivos (0 bytes).\n"
                                           "Omitidos 4 archivos: el destino es el mismo archivo que el origen.\n"))
         << igual.errores;
+}
+
+// Without a terminal the copy runs while the search goes on: a destination
+// made inside the source meanwhile (in the folder the search lists last) is
+// met by the search, and its files are neither copied again nor counted.
+TEST(TarveloCli, DestinoHechoDentroDelOrigenDuranteLaBusqueda)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    constexpr int carpetas = 100, porCarpeta = 20;
+    for (int c = 0; c < carpetas; ++c)
+        for (int i = 0; i < porCarpeta; ++i)
+            tmp.escribir("origen/c" + std::to_string(c) + "/f" + std::to_string(i), "x");
+    std::string ultima;
+    DIR* listado = opendir(origen.c_str());
+    ASSERT_NE(listado, nullptr);
+    while (const dirent* entrada = readdir(listado))
+        if (entrada->d_name[0] == 'c')
+            ultima = entrada->d_name;
+    closedir(listado);
+    const Resultado r = ejecutar(tmp, {"-d", "999999999", origen, origen + "/" + ultima + "/copia"});
+    const std::string total = std::to_string(carpetas * porCarpeta);
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_TRUE(r.errores.starts_with("Copiados " + total + " de " + total + " archivos")) << r.errores;
+    EXPECT_EQ(access((origen + "/" + ultima + "/copia/" + ultima + "/copia").c_str(), F_OK), -1);
 }
 
 // Runs a copy that stops at the replace question (standard input a pipe

@@ -221,7 +221,9 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
     // the scan too.
     cola.abandonar();
     busqueda.join();
-    return terminarCopia(resumen, cola.puestas(), noLeidos, opciones, regional);
+    // The files of a destination made inside the source meanwhile are found
+    // by the scan too, and left out of the copy and its total.
+    return terminarCopia(resumen, cola.puestas() - resumen.filasDelDestino, noLeidos, opciones, regional);
 }
 
 } // namespace

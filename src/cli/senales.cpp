@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-volatile std::sig_atomic_t senalRecibida = 0;
+std::atomic<int> senalRecibida = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
 namespace {
 

@@ -1,11 +1,13 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP while tarvelo-cli works: they stop the work
 // cleanly instead of killing the program halfway through a file.
+#include <atomic>
 #include <csignal>
 #include <iterator>
 
 // The signal received, 0 while none.
-extern volatile std::sig_atomic_t senalRecibida;
+// Atomic: the search and copy threads read it too.
+extern std::atomic<int> senalRecibida;
 // Readable once a signal came, so a wait for input can end on it.
 int descriptorDeSenal();
 

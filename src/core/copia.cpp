@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <sys/stat.h>
 
@@ -76,10 +77,11 @@ private:
 
 class Copia {
 public:
+    // copiasALaVez: how many copies run side by side.
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
-          ResumenCopia& resumen)
+          ResumenCopia& resumen, unsigned copiasALaVez = 1)
         : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen),
-          solapamiento_(origen, arbol)
+          solapamiento_(origen, arbol), grupo_(copiasALaVez)
     {
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
@@ -89,8 +91,10 @@ public:
     // False when the copy was stopped in this file.
     bool copiar(const std::string& ruta)
     {
-        if (solapamiento_.filaDelDestino(ruta))
+        if (solapamiento_.filaDelDestino(ruta)) {
+            ++resumen_.filasDelDestino;
             return true;
+        }
         ResultadoArchivo resultado = copiarFila(ruta);
         switch (resultado.estado) {
         case ResultadoArchivo::Estado::copiado: contarCopiado(resultado.bytes); break;
@@ -268,53 +272,67 @@ ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& o
 ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos)
 {
-    hilos = std::max(hilos, 1u);
+    // A few at most: each holds descriptors, and the disk is shared.
+    hilos = std::clamp(hilos, 1u, 4u);
     std::vector<ResumenCopia> partes(hilos);
     // Each failure's place among all, in the order they happened.
     std::atomic<std::size_t> siguienteFallo = 0;
     std::vector<std::vector<std::size_t>> ordenDeFallos(hilos);
-    {
-        std::vector<std::jthread> trabajadores;
-        for (unsigned hilo = 0; hilo < hilos; ++hilo)
-            trabajadores.emplace_back([&, hilo] {
-                ResumenCopia& parte = partes[hilo];
-                const auto contarFallos = [&] {
-                    while (ordenDeFallos[hilo].size() < parte.fallos.size())
-                        ordenDeFallos[hilo].push_back(siguienteFallo++);
-                };
-                const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino);
-                if (!arbol)
-                    return;
-                Copia copia(origen, destino, *arbol, avisos, parte);
-                for (std::string ruta; tomar(ruta);) {
-                    if (avisos.detener && avisos.detener()) {
-                        parte.detenida = true;
-                        break;
-                    }
-                    const bool seguir = copia.copiar(ruta);
-                    contarFallos();
-                    if (!seguir) {
-                        parte.detenida = true;
-                        break;
-                    }
-                }
-                copia.confirmarReemplazos();
-                contarFallos();
-            });
-    }
-    ResumenCopia resumen = partes.front();
-    resumen.fallos.clear();
-    std::vector<std::pair<std::size_t, FalloCopia>> fallos;
-    for (unsigned hilo = 0; hilo < hilos; ++hilo) {
-        const ResumenCopia& parte = partes[hilo];
-        if (hilo > 0) {
-            resumen.copiados += parte.copiados;
-            resumen.omitidos += parte.omitidos;
-            resumen.alDia += parte.alDia;
-            resumen.mismoArchivo += parte.mismoArchivo;
-            resumen.bytesCopiados += parte.bytesCopiados;
-            resumen.detenida = resumen.detenida || parte.detenida;
+    const auto copiarEnHilo = [&](unsigned hilo) {
+        ResumenCopia& parte = partes[hilo];
+        const auto contarFallos = [&] {
+            while (ordenDeFallos[hilo].size() < parte.fallos.size())
+                ordenDeFallos[hilo].push_back(siguienteFallo++);
+        };
+        const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino);
+        if (!arbol)
+            return;
+        Copia copia(origen, destino, *arbol, avisos, parte, hilos);
+        for (std::string ruta; tomar(ruta);) {
+            if (avisos.detener && avisos.detener()) {
+                parte.detenida = true;
+                break;
+            }
+            const bool seguir = copia.copiar(ruta);
+            contarFallos();
+            if (!seguir) {
+                parte.detenida = true;
+                break;
+            }
         }
+        copia.confirmarReemplazos();
+        contarFallos();
+    };
+    unsigned iniciados = 1;
+    {
+        // Fewer threads where the system refuses more; this one copies too.
+        std::vector<std::jthread> trabajadores;
+        for (; iniciados < hilos; ++iniciados) {
+            try {
+                trabajadores.emplace_back(copiarEnHilo, iniciados);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        copiarEnHilo(0);
+    }
+    ResumenCopia resumen;
+    // The destination failed only where no thread could open it.
+    resumen.falloDestino = partes.front().falloDestino;
+    std::vector<std::pair<std::size_t, FalloCopia>> fallos;
+    for (unsigned hilo = 0; hilo < iniciados; ++hilo) {
+        const ResumenCopia& parte = partes[hilo];
+        if (parte.falloDestino.empty())
+            resumen.falloDestino.clear();
+        resumen.copiados += parte.copiados;
+        resumen.omitidos += parte.omitidos;
+        resumen.alDia += parte.alDia;
+        resumen.mismoArchivo += parte.mismoArchivo;
+        resumen.filasDelDestino += parte.filasDelDestino;
+        resumen.bytesCopiados += parte.bytesCopiados;
+        resumen.detenida = resumen.detenida || parte.detenida;
+        resumen.destinoDentroDelOrigen = resumen.destinoDentroDelOrigen || parte.destinoDentroDelOrigen;
+        resumen.origenDentroDelDestino = resumen.origenDentroDelDestino || parte.origenDentroDelDestino;
         for (std::size_t i = 0; i < parte.fallos.size(); ++i)
             fallos.emplace_back(ordenDeFallos[hilo][i], parte.fallos[i]);
     }

@@ -18,6 +18,7 @@ struct ResumenCopia {
     std::size_t omitidos = 0;     // existing files the user chose to keep
     std::size_t alDia = 0;        // existing files already equal in size and time
     std::size_t mismoArchivo = 0; // the destination file is the source itself
+    std::size_t filasDelDestino = 0; // rows of files inside the destination, left out
     // The destination lies inside the source: the files inside it are left
     // out, or every copy would nest the last one a level deeper.
     bool destinoDentroDelOrigen = false;

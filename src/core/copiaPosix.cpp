@@ -200,6 +200,8 @@ ResultadoArchivo fallido(std::string motivo)
 ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 {
     ResultadoArchivo resultado = fallido(motivoDeError(numero, fase));
+    // Descriptors and space the pending replacements hold: worth trying
+    // again once they are put in place.
     resultado.faltanRecursos = numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
     resultado.nombreOcupado = numero == EEXIST;
     return resultado;
@@ -245,7 +247,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
 {
     Descriptor entrada(openat(lugar.carpeta, lugar.nombre.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!entrada.abierto())
-        return fallido(motivoDeError(errno, FaseCopia::origen));
+        return falloDelSistema(errno, FaseCopia::origen);
     struct stat datos {};
     if (fstat(entrada.numero(), &datos) != 0)
         return fallido(motivoDeError(errno, FaseCopia::origen));

@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
-constexpr std::size_t archivosPorGrupo = 256; // each holds its temporary open
 constexpr std::int64_t bytesPorGrupo = std::int64_t{128} << 20;
 
 void quitarTemporal(const ReemplazoPendiente& reemplazo)
@@ -40,7 +38,7 @@ void GrupoDeReemplazos::agregar(ReemplazoPendiente reemplazo)
 
 bool GrupoDeReemplazos::lleno() const
 {
-    return pendientes_.size() >= archivosPorGrupo || bytes_ >= bytesPorGrupo;
+    return pendientes_.size() >= archivosPorGrupo_ || bytes_ >= bytesPorGrupo;
 }
 
 void GrupoDeReemplazos::confirmar(

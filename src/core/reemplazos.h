@@ -11,7 +11,9 @@
 
 class GrupoDeReemplazos {
 public:
-    GrupoDeReemplazos() = default;
+    // Groups that copy side by side share the descriptors the process may
+    // open: each holds at most its part of them.
+    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(archivosPorGrupo / gruposALaVez) {}
     // Temporaries never put in place are removed.
     ~GrupoDeReemplazos();
     GrupoDeReemplazos(const GrupoDeReemplazos&) = delete;
@@ -25,7 +27,11 @@ public:
     // when it is in place).
     void confirmar(const std::function<void(const ReemplazoPendiente&, const std::string& motivo)>& alTerminar);
 
+    // Temporaries one group holds open at most, when it is alone.
+    static constexpr std::size_t archivosPorGrupo = 256;
+
 private:
+    const std::size_t archivosPorGrupo_;
     std::vector<ReemplazoPendiente> pendientes_;
     std::int64_t bytes_ = 0;
     // One folder of each file system the group writes to, for its sync.
