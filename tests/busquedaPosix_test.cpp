@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -283,6 +284,25 @@ TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
         else
             EXPECT_TRUE(listadosDeLaCuenta->tomados() > 0 && listadosDeLaCuenta->tomados() < carpetas);
     }
+}
+
+// A folder that changed after the count read it (an entry removed, a folder
+// made, a file added) is read again by the scan, not taken from the count.
+TEST_F(BusquedaPosixTest, CarpetaCambiadaTrasLaCuentaSeLeeOtraVez)
+{
+    const std::string origen = tmp / "origen";
+    tmp.escribir("origen/a/f1");
+    tmp.escribir("origen/queda/f2");
+    listadosDeLaCuenta = std::make_shared<ListadosCompartidos>();
+    EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 2);
+    std::filesystem::remove_all(origen + "/a");
+    tmp.escribir("origen/b/nuevo");
+    tmp.escribir("origen/queda/f3");
+
+    const Busqueda busqueda = buscarEn(origen, 7);
+    EXPECT_EQ(rutasOrdenadasDe(busqueda),
+              (std::vector<std::string>{origen + "/b/nuevo", origen + "/queda/f2", origen + "/queda/f3"}));
+    EXPECT_TRUE(busqueda.avisos.empty()) << testing::PrintToString(busqueda.avisos);
 }
 
 TEST_F(BusquedaPosixTest, ArbolDeCuarentaMilNivelesConPocosDescriptores)

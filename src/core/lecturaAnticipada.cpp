@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -123,6 +124,7 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     int errorAlAbrir = 0;
     std::shared_ptr<Descriptor> descriptor;
     Identidad identidad;
+    Instante cambiada; // its status-change time when it was opened
     bool delNucleo = false; // known to lie on a kernel pseudo file system: not read
     std::uint32_t leidas = 0;
     // The listing another walk read (listadosCompartidos.h), served in
@@ -168,7 +170,11 @@ bool abrirCarpeta(Tarea& tarea, int contenedora, const char* nombre)
         return false;
     }
     tarea.descriptor = std::make_shared<Descriptor>(numero);
-    tarea.identidad = identidadDe(numero).value_or(Identidad{});
+    struct stat datos {};
+    if (fstat(numero, &datos) == 0) {
+        tarea.identidad = {datos.st_dev, datos.st_ino};
+        tarea.cambiada = {datos.st_ctim.tv_sec, static_cast<std::int32_t>(datos.st_ctim.tv_nsec)};
+    }
     // The file system type is asked only where the device changes.
     if (tarea.identidad.dispositivo != tarea.dispositivoContenedora && descriptorEnSistemaDelNucleo(numero)) {
         tarea.delNucleo = true;
@@ -224,7 +230,7 @@ LotePtr avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& comparti
         return nullptr;
     if (compartidos.tomar && !tarea.compartidoBuscado && tarea.leidas == 0) {
         tarea.compartidoBuscado = true;
-        tarea.compartido = compartidos.tomar->tomar(tarea.identidad);
+        tarea.compartido = compartidos.tomar->tomar(tarea.identidad, tarea.cambiada);
     }
     const int carpeta = tarea.descriptor->numero();
     LotePtr lote(lotesLibres().tomar());
@@ -238,7 +244,7 @@ LotePtr avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& comparti
             tarea.errorListado = leidos < 0 ? errno : 0;
             tarea.compartido.reset();
             if (compartidos.guardar && leidos == 0 && !tarea.registros.empty())
-                compartidos.guardar->guardar(tarea.identidad, std::move(tarea.registros));
+                compartidos.guardar->guardar(tarea.identidad, tarea.cambiada, std::move(tarea.registros));
             break;
         }
         if (compartidos.guardar)

@@ -1,26 +1,28 @@
 #include "listadosCompartidos.h"
 
-void ListadosCompartidos::guardar(const Identidad& carpeta, std::string registros)
+void ListadosCompartidos::guardar(const Identidad& carpeta, Instante cambiada, std::string registros)
 {
     const std::lock_guard cierre(mutex_);
     if (bytes_ + registros.size() > maximoBytes_)
         return;
     const std::size_t largo = registros.size();
-    if (listados_.try_emplace(carpeta, std::move(registros)).second)
+    if (listados_.try_emplace(carpeta, Listado{cambiada, std::move(registros)}).second)
         bytes_ += largo;
 }
 
-std::optional<std::string> ListadosCompartidos::tomar(const Identidad& carpeta)
+std::optional<std::string> ListadosCompartidos::tomar(const Identidad& carpeta, Instante cambiada)
 {
     const std::lock_guard cierre(mutex_);
     const auto encontrado = listados_.find(carpeta);
     if (encontrado == listados_.end())
         return std::nullopt;
-    std::string registros = std::move(encontrado->second);
+    Listado listado = std::move(encontrado->second);
     listados_.erase(encontrado);
-    bytes_ -= registros.size();
+    bytes_ -= listado.registros.size();
+    if (listado.cambiada.segundos != cambiada.segundos || listado.cambiada.nanos != cambiada.nanos)
+        return std::nullopt;
     ++tomados_;
-    return registros;
+    return std::move(listado.registros);
 }
 
 std::size_t ListadosCompartidos::tomados() const

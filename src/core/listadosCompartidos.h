@@ -6,7 +6,10 @@
 // files does, so the scan takes the count's listings rather than read each
 // folder twice. A listing is kept as the system gave it (its getdents64
 // records, in the system's order), by the folder's identity, until it is
-// taken; past a bound of bytes held, no more are kept.
+// taken, with the folder's status-change time then: a folder changed since
+// (an entry added, removed or renamed), or another folder that got the
+// same inode number, is read again. Past a bound of bytes held, no more
+// listings are kept.
 #include "sistemaArchivos.h"
 
 #include <cstddef>
@@ -19,16 +22,22 @@ class ListadosCompartidos {
 public:
     explicit ListadosCompartidos(std::size_t maximoBytes = std::size_t{64} << 20) : maximoBytes_(maximoBytes) {}
 
-    // The whole listing of a folder, read to its end without failure.
-    void guardar(const Identidad& carpeta, std::string registros);
-    // The folder's listing, once: nothing when none was kept.
-    std::optional<std::string> tomar(const Identidad& carpeta);
+    // The whole listing of a folder, read to its end without failure, and
+    // the folder's status-change time when it was opened.
+    void guardar(const Identidad& carpeta, Instante cambiada, std::string registros);
+    // The folder's listing, once: nothing when none was kept or the folder
+    // changed since.
+    std::optional<std::string> tomar(const Identidad& carpeta, Instante cambiada);
     // Listings taken so far (for tests and measuring).
     std::size_t tomados() const;
 
 private:
     mutable std::mutex mutex_;
-    std::unordered_map<Identidad, std::string, HashIdentidad> listados_;
+    struct Listado {
+        Instante cambiada;
+        std::string registros;
+    };
+    std::unordered_map<Identidad, Listado, HashIdentidad> listados_;
     std::size_t bytes_ = 0;
     std::size_t tomados_ = 0;
     const std::size_t maximoBytes_;
