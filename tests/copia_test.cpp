@@ -583,6 +583,9 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
     const auto conExistentes = [&](const std::string& destino) {
         for (int i = 0; i < 40; i += 4)
             tmp.escribir(destino + "/c3/sub/f" + std::to_string(i), "viejo");
+        // The remains of a killed copy: removed once, whichever thread comes first.
+        const std::string viejo = tmp.escribir(destino + "/c3/sub/.tarvelo-temporal-0123456789ab", "resto");
+        setxattr(viejo.c_str(), "user.tarvelo", "temporal", 8, 0);
     };
     const auto resumenDe = [](const ResumenCopia& r) {
         std::vector<std::string> fallos;

@@ -57,7 +57,17 @@ Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool&
 
 } // namespace
 
-std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo)
+void CarpetasLimpias::limpiarUnaVez(int carpeta, const Identidad& identidad, bool recienHecha)
+{
+    // Under the lock: another copy waits to write into the folder until its
+    // cleaning is over.
+    const std::lock_guard cierre(mutex_);
+    if (limpiadas_.emplace(identidad.dispositivo, identidad.nodo).second && !recienHecha)
+        quitarTemporalesViejos(carpeta);
+}
+
+std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo,
+                                                  std::shared_ptr<CarpetasLimpias> limpias)
 {
     Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
     int error = errno;
@@ -72,7 +82,9 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
         motivo = motivoDeError(raiz.abierto() ? errno : error, FaseCopia::destino);
         return nullptr;
     }
-    return std::make_unique<ArbolDestino>(std::move(raiz), *identidad);
+    if (!limpias)
+        limpias = std::make_shared<CarpetasLimpias>();
+    return std::make_unique<ArbolDestino>(std::move(raiz), *identidad, std::move(limpias));
 }
 
 std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std::string& motivo)
@@ -103,9 +115,8 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         motivo = motivoDeError(errno, FaseCopia::destino);
         return nullptr;
     }
-    if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt;
-        identidad && limpiadas_.emplace(identidad->dispositivo, identidad->nodo).second && !creada)
-        quitarTemporalesViejos(actual.numero());
+    if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt)
+        limpias_->limpiarUnaVez(actual.numero(), *identidad, creada);
     relativaAbierta_ = relativa;
     abierta_ = std::make_shared<Descriptor>(std::move(actual));
     abiertaEsNueva_ = creada;

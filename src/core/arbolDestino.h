@@ -8,18 +8,38 @@
 #include "sistemaArchivos.h"
 
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
+// The folders whose stale temporaries were removed, shared by the copies
+// that write side by side into one destination: each folder is cleaned
+// once, before any of them writes into it.
+class CarpetasLimpias {
+public:
+    // Removes the stale temporaries of the open folder the first time it is
+    // met; a folder made now (recienHecha) has none.
+    void limpiarUnaVez(int carpeta, const Identidad& identidad, bool recienHecha);
+
+private:
+    std::mutex mutex_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> limpiadas_;
+};
+
 class ArbolDestino {
 public:
     // Opens the destination folder, making it and its missing parents first.
-    // nullptr, with motivo, when it can be neither made nor opened.
-    static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, std::string& motivo);
+    // nullptr, with motivo, when it can be neither made nor opened. Copies
+    // into the same destination at once share limpias.
+    static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, std::string& motivo,
+                                               std::shared_ptr<CarpetasLimpias> limpias = nullptr);
 
-    ArbolDestino(Descriptor raiz, Identidad identidad) : raiz_(std::move(raiz)), identidad_(identidad) {}
+    ArbolDestino(Descriptor raiz, Identidad identidad, std::shared_ptr<CarpetasLimpias> limpias)
+        : raiz_(std::move(raiz)), identidad_(identidad), limpias_(std::move(limpias))
+    {
+    }
 
     const Identidad& identidad() const { return identidad_; }
 
@@ -45,6 +65,6 @@ private:
     std::string relativaAbierta_;
     std::shared_ptr<Descriptor> abierta_;
     bool abiertaEsNueva_ = false;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> limpiadas_;
+    std::shared_ptr<CarpetasLimpias> limpias_;
     bool limpiarTemporales_ = true;
 };

@@ -278,13 +278,14 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
     // Each failure's place among all, in the order they happened.
     std::atomic<std::size_t> siguienteFallo = 0;
     std::vector<std::vector<std::size_t>> ordenDeFallos(hilos);
+    const auto limpias = std::make_shared<CarpetasLimpias>();
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
         const auto contarFallos = [&] {
             while (ordenDeFallos[hilo].size() < parte.fallos.size())
                 ordenDeFallos[hilo].push_back(siguienteFallo++);
         };
-        const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino);
+        const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino, limpias);
         if (!arbol)
             return;
         Copia copia(origen, destino, *arbol, avisos, parte, hilos);
