@@ -2,10 +2,10 @@
 #include "Unit1.h"
 
 #include "busqueda.h"
-#include "listadosCompartidos.h"
 #include "cajaDias.h"
 #include "campoCarpeta.h"
 #include "cederConLimite.h"
+#include "listadosCompartidos.h"
 #include "modeloResultados.h"
 #include "resumen.h"
 

@@ -33,15 +33,12 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
-        if (!contexto.conTextos) {
-            contexto.agregarFila({std::move(ruta), {}, {}, {}, std::to_string(estado->tamano), modificado, creado});
-            return;
-        }
+        const bool conTextos = contexto.conTextos;
         contexto.agregarFila(FilaResultado{
             std::move(ruta),
-            formatearTamano(estado->tamano, contexto.regional.separadorDecimal),
-            textoFechaHora(*modificado, contexto.regional),
-            textoFechaHora(*creado, contexto.regional),
+            conTextos ? formatearTamano(estado->tamano, contexto.regional.separadorDecimal) : std::string(),
+            conTextos ? textoFechaHora(*modificado, contexto.regional) : std::string(),
+            conTextos ? textoFechaHora(*creado, contexto.regional) : std::string(),
             std::to_string(estado->tamano),
             modificado,
             creado,

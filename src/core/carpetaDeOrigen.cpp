@@ -1,20 +1,21 @@
 #include "carpetaDeOrigen.h"
 
-#include "rutas.h"
-
 #include <fcntl.h>
+
+#include <string_view>
 
 LugarDeOrigen CarpetaDeOrigen::lugar(const std::string& ruta)
 {
-    std::string carpeta = carpetaDeRuta(ruta, estiloNativo);
-    if (carpeta.empty())
-        return {AT_FDCWD, ruta};
+    const std::size_t barra = ruta.rfind('/');
+    if (barra == std::string::npos)
+        return {AT_FDCWD, ruta.c_str()};
+    // A file right below the root has "/" as its folder.
+    const std::string_view carpeta(ruta.data(), barra == 0 ? 1 : barra);
     if (carpeta != ruta_) {
-        abierta_ = Descriptor(open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        ruta_ = std::move(carpeta);
+        ruta_.assign(carpeta);
+        abierta_ = Descriptor(open(ruta_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
     if (!abierta_.abierto())
-        return {AT_FDCWD, ruta};
-    const std::size_t inicioDelNombre = ruta.find_last_of('/') + 1;
-    return {abierta_.numero(), ruta.substr(inicioDelNombre)};
+        return {AT_FDCWD, ruta.c_str()};
+    return {abierta_.numero(), ruta.c_str() + barra + 1};
 }

@@ -9,14 +9,16 @@
 
 // Where a source file is found: a name inside an open folder, or the whole
 // path from the working folder (AT_FDCWD) where its folder did not open,
-// so the file's own examination fails with the path's real reason.
+// so the file's own examination fails with the path's real reason. The
+// name is the end of the row's path text, valid while that text is.
 struct LugarDeOrigen {
     int carpeta;
-    std::string nombre;
+    const char* nombre;
 };
 
 class CarpetaDeOrigen {
 public:
+    // Nothing is copied: the folder is opened only when it changes.
     LugarDeOrigen lugar(const std::string& ruta);
 
 private:

@@ -239,27 +239,19 @@ private:
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
-    std::size_t siguiente = 0;
-    return copiarArchivos([&]() -> const std::string* { return siguiente < rutas.size() ? &rutas[siguiente++] : nullptr; },
-                          origen, destino, avisos);
-}
-
-ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& origen, const std::string& destino,
-                            const AvisosCopia& avisos)
-{
     ResumenCopia resumen;
     const auto arbol = ArbolDestino::abrir(destino, resumen.falloDestino);
     if (!arbol)
         return resumen;
     Copia copia(origen, destino, *arbol, avisos, resumen);
-    for (std::size_t i = 0; const std::string* ruta = siguiente(); ++i) {
+    for (std::size_t i = 0; i < rutas.size(); ++i) {
         if (avisos.detener && avisos.detener()) {
             resumen.detenida = true;
             break;
         }
         if (avisos.alEmpezar)
-            avisos.alEmpezar(i, *ruta);
-        if (!copia.copiar(*ruta)) {
+            avisos.alEmpezar(i, rutas[i]);
+        if (!copia.copiar(rutas[i])) {
             resumen.detenida = true;
             break;
         }

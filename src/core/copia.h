@@ -46,7 +46,7 @@ enum class Reemplazo { si, no, siATodo, noATodo, cancelar };
 
 // What the copy tells and asks its front end.
 struct AvisosCopia {
-    // Before each file: its number (from 0) and path.
+    // Before each file: its number (from 0) and path. Unset: nothing.
     std::function<void(std::size_t indice, const std::string& origen)> alEmpezar;
     // A file of that name exists at the destination.
     std::function<Reemplazo(const ArchivoExistente& existente)> reemplazar;
@@ -65,14 +65,6 @@ struct AvisosCopia {
 // is given, so nothing that changes meanwhile moves the files elsewhere.
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos);
-
-// The paths one at a time, in order, nullptr after the last; each stays valid
-// until the next call. It may wait while the next path is still being found.
-using SiguienteRuta = std::function<const std::string*()>;
-
-// The same, taking each path when it is its turn.
-ResumenCopia copiarArchivos(const SiguienteRuta& siguiente, const std::string& origen, const std::string& destino,
-                            const AvisosCopia& avisos);
 
 // The next path into ruta; false after the last. Called from several
 // threads at once; it may wait while the next path is still being found.

@@ -211,7 +211,7 @@ ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 
 std::optional<std::string> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos)
 {
-    if (fstatat(lugar.carpeta, lugar.nombre.c_str(), &datos, 0) != 0)
+    if (fstatat(lugar.carpeta, lugar.nombre, &datos, 0) != 0)
         return motivoDeError(errno, FaseCopia::origen);
     if (!S_ISREG(datos.st_mode))
         return motivoNoEsArchivoComun;
@@ -245,7 +245,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
                                     bool reemplaza, const ProgresoCopia& progreso,
                                     const std::function<bool()>& detener)
 {
-    Descriptor entrada(openat(lugar.carpeta, lugar.nombre.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor entrada(openat(lugar.carpeta, lugar.nombre, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!entrada.abierto())
         return falloDelSistema(errno, FaseCopia::origen);
     struct stat datos {};

@@ -128,8 +128,8 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     bool delNucleo = false; // known to lie on a kernel pseudo file system: not read
     std::uint32_t leidas = 0;
     // The listing another walk read (listadosCompartidos.h), served in
-    // place of the folder's own from posicionCompartida on.
-    bool compartidoBuscado = false;
+    // place of the folder's own from posicionCompartida on; looked for
+    // before the first step reads anything.
     std::optional<std::string> compartido;
     std::size_t posicionCompartida = 0;
     std::string registros; // what was read so far, when the walk keeps its listings
@@ -228,10 +228,8 @@ LotePtr avanzar(Tarea& tarea, bool examinarArchivos, const Compartidos& comparti
         return nullptr;
     if (tarea.terminada)
         return nullptr;
-    if (compartidos.tomar && !tarea.compartidoBuscado && tarea.leidas == 0) {
-        tarea.compartidoBuscado = true;
+    if (compartidos.tomar && tarea.leidas == 0)
         tarea.compartido = compartidos.tomar->tomar(tarea.identidad, tarea.cambiada);
-    }
     const int carpeta = tarea.descriptor->numero();
     LotePtr lote(lotesLibres().tomar());
     std::size_t llenos = 0;
