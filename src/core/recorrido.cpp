@@ -112,8 +112,7 @@ private:
     {
         if (entrada.tipo == TipoListado::carpeta)
             return entrar(entrada.nombre);
-        if (!visita_.examinarArchivos
-            && (entrada.tipo == TipoListado::archivoComun || entrada.tipo == TipoListado::otro)) {
+        if (!visita_.examinarArchivos && listadoComoArchivo(entrada.tipo)) {
             archivo(entrada.nombre, nullptr);
             return false;
         }

@@ -39,6 +39,13 @@ struct EstadoEntrada {
 // The entry type as the listing reports it, without following links.
 enum class TipoListado { desconocido, carpeta, archivoComun, enlace, otro };
 
+// The listing names the entry as a file (not a folder, not a link): a walk
+// that needs no file's state leaves it unexamined.
+inline bool listadoComoArchivo(TipoListado tipo)
+{
+    return tipo == TipoListado::archivoComun || tipo == TipoListado::otro;
+}
+
 // An entry examined by the listing itself, ahead of the walk: its state, or
 // the errno of the failure.
 struct Examen {

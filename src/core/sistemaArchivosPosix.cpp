@@ -2,6 +2,7 @@
 
 #include "carpetaPosix.h"
 #include "lecturaAnticipada.h"
+#include "politicaRecursos.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -91,16 +92,11 @@ public:
 
     std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
-        // A walk that keeps its listings for another walk reads ahead only
-        // once the disk keeps it waiting: from memory, reading each folder
-        // itself costs it least. The walk that takes them has that one
-        // beside it on a processor, and starts with one thread fewer.
-        unsigned hilos = hilosIniciales();
-        if (lectura.guardarListados)
-            hilos = 0;
-        else if (lectura.tomarListados)
-            hilos = std::max(1u, hilos - 1);
-        return listarConAnticipo(carpeta, lectura, error, hilos);
+        const PapelDeLectura papel = lectura.guardarListados ? PapelDeLectura::guardaListados
+                                     : lectura.tomarListados ? PapelDeLectura::tomaListados
+                                                             : PapelDeLectura::unica;
+        return listarConAnticipo(carpeta, lectura, error, hilosDeLecturaAlEmpezar(papel),
+                                 {lectura.guardarListados, lectura.tomarListados});
     }
 
     bool existeCarpeta(const std::string& ruta) override
