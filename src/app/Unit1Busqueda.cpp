@@ -79,8 +79,8 @@ void TForm1::btnBuscarClick()
     const auto listados = std::make_shared<ListadosCompartidos>();
     std::jthread contador([&cuenta, origen, listados](const std::stop_token& parada) {
         try {
-            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
-                                                      [&parada] { return parada.stop_requested(); }, listados);
+            const std::int32_t total = contarArchivos(*sistemaQueGuardaListados(listados), origen, std::nullopt, {},
+                                                      [&parada] { return parada.stop_requested(); });
             if (!parada.stop_requested())
                 cuenta = total;
         } catch (const std::exception&) {
@@ -101,8 +101,9 @@ void TForm1::btnBuscarClick()
             plataforma_.ceder();
         },
         intervaloCeder);
+    const auto sistema = sistemaQueTomaListados(listados);
     ContextoBusqueda contexto{
-        sistemaArchivosPosix(),
+        *sistema,
         regional_,
         [this] { return ComboFecha->currentIndex(); },
         instanteActual,
@@ -110,7 +111,6 @@ void TForm1::btnBuscarClick()
         [&ceder] { ceder(); },
     };
     contexto.detener = [this] { return detenerComando_; };
-    contexto.listadosDeLaCuenta = listados;
     contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.

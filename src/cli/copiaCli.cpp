@@ -5,6 +5,7 @@
 #include "colaDeRutas.h"
 #include "copia.h"
 #include "mensajes.h"
+#include "politicaRecursos.h"
 #include "resumen.h"
 #include "senales.h"
 #include "rutas.h"
@@ -215,7 +216,7 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen =
-        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, std::thread::hardware_concurrency(),
+        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
     // A copy that ended early (the destination could not be made) stops
     // the scan too.

@@ -264,8 +264,7 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos)
 {
-    // A few at most: each holds descriptors, and the disk is shared.
-    hilos = std::clamp(hilos, 1u, 4u);
+    hilos = std::max(hilos, 1u);
     std::vector<ResumenCopia> partes(hilos);
     // Each failure's place among all, in the order they happened.
     std::atomic<std::size_t> siguienteFallo = 0;

@@ -4,6 +4,7 @@
 // reaches the disk, then each temporary is renamed over its file. At every
 // moment each destination file is its old or its new complete version.
 #include "copiaPosix.h"
+#include "politicaRecursos.h"
 
 #include <functional>
 #include <map>
@@ -12,8 +13,8 @@
 class GrupoDeReemplazos {
 public:
     // Groups that copy side by side share the descriptors the process may
-    // open: each holds at most its part of them.
-    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(archivosPorGrupo / gruposALaVez) {}
+    // open: each holds at most its part of them (politicaRecursos.h).
+    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(temporalesPorGrupo(gruposALaVez)) {}
     // Temporaries never put in place are removed.
     ~GrupoDeReemplazos();
     GrupoDeReemplazos(const GrupoDeReemplazos&) = delete;
@@ -26,9 +27,6 @@ public:
     // Puts the group in place and tells each file's outcome (motivo empty
     // when it is in place).
     void confirmar(const std::function<void(const ReemplazoPendiente&, const std::string& motivo)>& alTerminar);
-
-    // Temporaries one group holds open at most, when it is alone.
-    static constexpr std::size_t archivosPorGrupo = 256;
 
 private:
     const std::size_t archivosPorGrupo_;

@@ -18,8 +18,6 @@ struct Identidad {
     friend bool operator==(const Identidad&, const Identidad&) = default;
 };
 
-class ListadosCompartidos;
-
 struct HashIdentidad {
     std::size_t operator()(const Identidad& identidad) const noexcept
     {
@@ -68,11 +66,6 @@ struct LecturaDeArbol {
     // Called every few milliseconds while the walk waits for what is read
     // ahead, so that it can yield meanwhile; may be empty.
     std::function<void()> alEsperar = {};
-    // Listings shared with another walk of the tree (listadosCompartidos.h):
-    // this walk keeps there every listing it reads (reading ahead only once
-    // the disk keeps it waiting), or takes from there what it would read.
-    std::shared_ptr<ListadosCompartidos> guardarListados = nullptr;
-    std::shared_ptr<ListadosCompartidos> tomarListados = nullptr;
 };
 
 // An open folder listing, read entry by entry in the system's own order.

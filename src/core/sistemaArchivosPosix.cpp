@@ -1,7 +1,9 @@
 #include "sistemaArchivos.h"
 
 #include "carpetaPosix.h"
+#include "descriptor.h"
 #include "lecturaAnticipada.h"
+#include "listadosCompartidos.h"
 #include "politicaRecursos.h"
 
 #include <dirent.h>
@@ -16,10 +18,7 @@ namespace {
 // Reads the folder straight from its descriptor in large blocks.
 class ListadoPosix final : public Listado {
 public:
-    explicit ListadoPosix(int descriptor) : descriptor_(descriptor) {}
-    ~ListadoPosix() override { close(descriptor_); }
-    ListadoPosix(const ListadoPosix&) = delete;
-    ListadoPosix& operator=(const ListadoPosix&) = delete;
+    explicit ListadoPosix(int descriptor) : carpeta_(descriptor), descriptor_(descriptor) {}
 
     static std::unique_ptr<Listado> desde(int descriptor, int& error)
     {
@@ -75,7 +74,8 @@ public:
     bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(descriptor_); }
 
 private:
-    int descriptor_;
+    const Descriptor carpeta_;
+    const int descriptor_; // carpeta_'s
     std::optional<Identidad> identidad_;
     int error_ = 0;
     alignas(dirent64) std::array<char, 32768> bloque_;
@@ -83,8 +83,16 @@ private:
     std::size_t posicion_ = 0;
 };
 
+// The machine's file system; its walks of whole trees read ahead, keeping
+// or taking the listings another walk beside them takes or kept.
 class SistemaArchivosPosix final : public SistemaArchivos {
 public:
+    explicit SistemaArchivosPosix(PapelDeLectura papel = PapelDeLectura::unica,
+                                  std::shared_ptr<ListadosCompartidos> listados = nullptr)
+        : papel_(papel), listados_(std::move(listados))
+    {
+    }
+
     std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) override
     {
         return ListadoPosix::desde(open(carpeta.c_str(), banderasCarpeta), error);
@@ -92,11 +100,9 @@ public:
 
     std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
-        const PapelDeLectura papel = lectura.guardarListados ? PapelDeLectura::guardaListados
-                                     : lectura.tomarListados ? PapelDeLectura::tomaListados
-                                                             : PapelDeLectura::unica;
-        return listarConAnticipo(carpeta, lectura, error, hilosDeLecturaAlEmpezar(papel),
-                                 {lectura.guardarListados, lectura.tomarListados});
+        ListadosDeOtraLectura compartidos;
+        (papel_ == PapelDeLectura::guardaListados ? compartidos.guardar : compartidos.tomar) = listados_;
+        return listarConAnticipo(carpeta, lectura, error, hilosDeLecturaAlEmpezar(papel_), std::move(compartidos));
     }
 
     bool existeCarpeta(const std::string& ruta) override
@@ -112,6 +118,10 @@ public:
         int error = 0;
         return examinarEn(AT_FDCWD, ruta.c_str(), error);
     }
+
+private:
+    const PapelDeLectura papel_;
+    const std::shared_ptr<ListadosCompartidos> listados_;
 };
 
 } // namespace
@@ -120,4 +130,14 @@ SistemaArchivos& sistemaArchivosPosix()
 {
     static SistemaArchivosPosix sistema;
     return sistema;
+}
+
+std::unique_ptr<SistemaArchivos> sistemaQueGuardaListados(std::shared_ptr<ListadosCompartidos> listados)
+{
+    return std::make_unique<SistemaArchivosPosix>(PapelDeLectura::guardaListados, std::move(listados));
+}
+
+std::unique_ptr<SistemaArchivos> sistemaQueTomaListados(std::shared_ptr<ListadosCompartidos> listados)
+{
+    return std::make_unique<SistemaArchivosPosix>(PapelDeLectura::tomaListados, std::move(listados));
 }
