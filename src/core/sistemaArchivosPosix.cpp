@@ -18,7 +18,7 @@ namespace {
 // Reads the folder straight from its descriptor in large blocks.
 class ListadoPosix final : public Listado {
 public:
-    explicit ListadoPosix(int descriptor) : carpeta_(descriptor), descriptor_(descriptor) {}
+    explicit ListadoPosix(int descriptor) : carpeta_(descriptor) {}
 
     static std::unique_ptr<Listado> desde(int descriptor, int& error)
     {
@@ -32,14 +32,14 @@ public:
     Identidad identidad() override
     {
         if (!identidad_)
-            identidad_ = identidadDe(descriptor_).value_or(Identidad{});
+            identidad_ = identidadDe(carpeta_.numero()).value_or(Identidad{});
         return *identidad_;
     }
 
     bool siguiente(EntradaListado& entrada) override
     {
         if (posicion_ >= llenos_) {
-            const ssize_t leidos = getdents64(descriptor_, bloque_.data(), bloque_.size());
+            const ssize_t leidos = getdents64(carpeta_.numero(), bloque_.data(), bloque_.size());
             if (leidos <= 0) {
                 error_ = leidos < 0 ? errno : 0;
                 return false;
@@ -58,24 +58,23 @@ public:
 
     std::optional<EstadoEntrada> examinar(const std::string& nombre, int& error) override
     {
-        return examinarEn(descriptor_, nombre.c_str(), error);
+        return examinarEn(carpeta_.numero(), nombre.c_str(), error);
     }
 
     std::unique_ptr<Listado> abrir(const std::string& nombre, int& error) override
     {
-        return desde(openat(descriptor_, nombre.c_str(), banderasCarpeta), error);
+        return desde(openat(carpeta_.numero(), nombre.c_str(), banderasCarpeta), error);
     }
 
     std::unique_ptr<Listado> abrirContenedora(int& error) override
     {
-        return desde(openat(descriptor_, "..", banderasCarpeta | O_NOFOLLOW), error);
+        return desde(openat(carpeta_.numero(), "..", banderasCarpeta | O_NOFOLLOW), error);
     }
 
-    bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(descriptor_); }
+    bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(carpeta_.numero()); }
 
 private:
     const Descriptor carpeta_;
-    const int descriptor_; // carpeta_'s
     std::optional<Identidad> identidad_;
     int error_ = 0;
     alignas(dirent64) std::array<char, 32768> bloque_;
