@@ -2,6 +2,7 @@
 #include "mensajes.h"
 #include "opciones.h"
 #include "salidaFilas.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,40 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"-d", "0", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "1000000000", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "7x", "/x"}, Accion::error, 0, "de 1 a 999999999"},
-    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"}));
+    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    // Attached values, grouped letters, abbreviations, and "--".
+    CasoOpciones{{"-d5", "/x"}, Accion::listar, 5, ""},
+    CasoOpciones{{"-0d12", "/x"}, Accion::listar, 12, ""},
+    CasoOpciones{{"/x", "-0", "-d", "3"}, Accion::listar, 3, ""},
+    CasoOpciones{{"--dia=4", "/x"}, Accion::listar, 4, ""},
+    CasoOpciones{{"--dias=", "/x"}, Accion::error, 0, "de 1 a 999999999: \"\""},
+    CasoOpciones{{"-", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"-d", "2", "--", "-d5", "--ayuda"}, Accion::copiar, 2, ""},
+    CasoOpciones{{"--", "/x", "--", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
+    CasoOpciones{{"--reemplazar=siempre", "/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"--help", "-x"}, Accion::ayuda, 0, ""},
+    CasoOpciones{{"-0h"}, Accion::ayuda, 0, ""},
+    // Errors name the option as written, never getopt's own text.
+    CasoOpciones{{"-0x", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--creados", "-x0", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--nada=3", "/x"}, Accion::error, 0, "Opción desconocida: --nada."},
+    CasoOpciones{{"/x", "--dias"}, Accion::error, 0, "Falta el número de días después de --dias."},
+    CasoOpciones{{"/x", "-0d"}, Accion::error, 0, "Falta el número de días después de -d."},
+    CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca"},
+    CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca: \"a\""},
+    CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."}));
+
+TEST(Opciones, LeenLasCarpetasYLasBanderas)
+{
+    const OpcionesCli opciones = leerOpciones({"-0d5", "--creados", "--", "-a"});
+    EXPECT_EQ(opciones.origen, "-a");
+    EXPECT_TRUE(opciones.separarConNul);
+    EXPECT_TRUE(opciones.soloCreados);
+    const OpcionesCli copia = leerOpciones({"/x", "--reemplazar", "nunca", "--", "--y"});
+    EXPECT_EQ(copia.origen, "/x");
+    EXPECT_EQ(copia.destino, "--y");
+    EXPECT_EQ(copia.reemplazo, OpcionesCli::Reemplazo::nunca);
+}
 
 // What escribirFila writes for one row.
 std::string filaEscrita(const FilaResultado& fila, bool separarConNul)
@@ -192,21 +226,28 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
     CarpetaTemporal tmp;
     const std::string archivo = tmp.escribir("archivo");
     const std::vector<std::vector<std::string>> casos = {
-        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta(), tmp.ruta()},
+        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp.ruta(), tmp.ruta(), tmp.ruta()}, {tmp / "no-existe"}, {archivo},
     };
-    for (const auto& argumentos : casos) {
-        const Resultado r = ejecutar(tmp, argumentos);
+    // The command line's own errors end with the hint, the others are one line.
+    const std::size_t deLaLinea = 4;
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        const Resultado r = ejecutar(tmp, casos[i]);
         EXPECT_EQ(r.codigo, 2);
         EXPECT_EQ(r.salida, "");
         EXPECT_TRUE(r.errores.starts_with("tarvelo-cli: ")) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        const std::string sugerencia = "\nPruebe 'tarvelo-cli --ayuda' para más información.\n";
+        EXPECT_EQ(r.errores.ends_with(sugerencia), i < deLaLinea) << r.errores;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), i < deLaLinea ? 2 : 1) << r.errores;
     }
+    // getopt's own English texts never show.
+    EXPECT_EQ(ejecutar(tmp, {"-q", tmp.ruta()}).errores,
+              "tarvelo-cli: Opción desconocida: -q.\nPruebe 'tarvelo-cli --ayuda' para más información.\n");
 }
 
 TEST(TarveloCli, AyudaYVersion)
 {
     CarpetaTemporal tmp;
-    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, "tarvelo-cli 1.0\n");
+    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, std::string("tarvelo-cli ") + versionTarvelo + "\n");
     const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));

@@ -8,6 +8,7 @@
 #include "resumen.h"
 #include "salidaFilas.h"
 #include "senales.h"
+#include "version.h"
 
 #include <cerrno>
 #include <csignal>
@@ -66,10 +67,11 @@ int main(int argc, char** argv)
         std::fputs(textoUso, stdout);
         return 0;
     case OpcionesCli::Accion::version:
-        std::puts("tarvelo-cli 1.0");
+        std::printf("tarvelo-cli %s\n", versionTarvelo);
         return 0;
     case OpcionesCli::Accion::error:
         avisar(textoVisible(opciones.error));
+        std::fprintf(stderr, "%s\n", textoSugerencia);
         return 2;
     case OpcionesCli::Accion::listar:
     case OpcionesCli::Accion::copiar:

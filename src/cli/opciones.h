@@ -22,3 +22,5 @@ struct OpcionesCli {
 OpcionesCli leerOpciones(const std::vector<std::string>& argumentos);
 
 extern const char* const textoUso;
+// The line after a command-line error, pointing to the help.
+extern const char* const textoSugerencia;
