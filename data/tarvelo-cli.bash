@@ -1,9 +1,17 @@
 # bash completion for tarvelo-cli: its options, the modes of --reemplazar,
-# and folders for ORIGEN and DESTINO.
+# and folders for ORIGEN and DESTINO (only folders after "--").
 _tarvelo_cli()
 {
     local cur prev words cword split
     _init_completion -s || return
+
+    local i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            _filedir -d
+            return
+        fi
+    done
 
     case $prev in
         --reemplazar)
@@ -17,7 +25,7 @@ _tarvelo_cli()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --reemplazar -h --ayuda --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --reemplazar -h --ayuda --help --version --' -- "$cur"))
         return
     fi
     _filedir -d
