@@ -52,6 +52,18 @@ appstreamcli validate-tree --no-net "$tmp/contenido" || fallar "appstreamcli val
 appstreamcli validate --no-net "$tmp/contenido/usr/share/metainfo/example.tarvelo.tarvelo.metainfo.xml" ||
   fallar "appstreamcli validate"
 
+# Every version the package shows is the project's: the programs', the
+# manual pages', the last release of the AppStream data and the changelog's.
+for programa in tarvelo tarvelo-cli; do
+  [ "$("$construccion/$programa" --version)" = "$programa $version" ] || fallar "$programa --version no dice $version"
+  zgrep -q "^\.TH .* \"Tarvelo $version\"" "$tmp/contenido/usr/share/man/man1/$programa.1.gz" ||
+    fallar "$programa(1) no es de la versión $version"
+done
+grep -m1 '<release ' "$tmp/contenido/usr/share/metainfo/example.tarvelo.tarvelo.metainfo.xml" | grep -q "version=\"$version\"" ||
+  fallar "la última versión de AppStream no es $version"
+[ "$(zcat "$tmp/contenido/usr/share/doc/tarvelo/changelog.gz" | head -1 | cut -d' ' -f2)" = "($version)" ] ||
+  fallar "la última entrada del changelog no es $version"
+
 # The binaries built as Debian builds them: position independent, bound
 # now, stack canaries and checked buffer functions; no .comment section.
 for programa in tarvelo tarvelo-cli; do
