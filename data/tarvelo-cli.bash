@@ -1,5 +1,5 @@
 # bash completion for tarvelo-cli: its options, the modes of --reemplazar,
-# and folders for ORIGEN and DESTINO (only folders after "--").
+# the formats of --fechas, and folders for ORIGEN and DESTINO (only folders after "--").
 _tarvelo_cli()
 {
     local cur prev words cword split
@@ -18,6 +18,10 @@ _tarvelo_cli()
             COMPREPLY=($(compgen -W 'preguntar siempre nunca' -- "$cur"))
             return
             ;;
+        --fechas)
+            COMPREPLY=($(compgen -W 'regional iso' -- "$cur"))
+            return
+            ;;
         -d | --dias | -h | --ayuda | --help | --version)
             return
             ;;
@@ -25,7 +29,7 @@ _tarvelo_cli()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --reemplazar -h --ayuda --help --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --fechas --reemplazar -h --ayuda --help --version --' -- "$cur"))
         return
     fi
     _filedir -d

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <sstream>
 #include <csignal>
 #include <grp.h>
@@ -85,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"/x", "-0d"}, Accion::error, 0, "Falta el número de días después de -d."},
     CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca"},
     CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca: \"a\""},
-    CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."}));
+    CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."},
+    CasoOpciones{{"--fechas=iso", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"--fechas", "ISO", "/x"}, Accion::error, 0, "--fechas admite regional o iso: \"ISO\"."},
+    CasoOpciones{{"/x", "--fechas"}, Accion::error, 0, "--fechas admite regional o iso: \"\"."},
+    CasoOpciones{{"--fechas", "regional", "/x", "/y"}, Accion::error, 0, "--fechas sirve solo para listar"}));
 
 TEST(Opciones, LeenLasCarpetasYLasBanderas)
 {
@@ -97,6 +102,8 @@ TEST(Opciones, LeenLasCarpetasYLasBanderas)
     EXPECT_EQ(copia.origen, "/x");
     EXPECT_EQ(copia.destino, "--y");
     EXPECT_EQ(copia.reemplazo, OpcionesCli::Reemplazo::nunca);
+    EXPECT_FALSE(copia.fechas);
+    EXPECT_EQ(leerOpciones({"--fechas", "iso", "/x"}).fechas, OpcionesCli::Fechas::iso);
 }
 
 // What escribirFila writes for one row.
@@ -130,6 +137,7 @@ struct Arranque {
     std::string salida;          // a file; empty: the test folder's "salida"
     bool tuberiaCerrada = false; // standard output is a pipe nobody reads
     bool comoOtroUsuario = false;
+    const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
 };
 
 int codigoDe(int estado)
@@ -139,9 +147,11 @@ int codigoDe(int estado)
 
 // Execs tarvelo-cli in this (forked) process with Spanish (Argentina)
 // regional settings.
-[[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario)
+[[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario, const char* zonaHoraria = nullptr)
 {
     setenv("LC_ALL", "es_AR.UTF-8", 1);
+    if (zonaHoraria != nullptr)
+        setenv("TZ", zonaHoraria, 1);
     if (comoOtroUsuario && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
                                               || setresuid(65534, 65534, 65534) != 0))
         _exit(126);
@@ -166,7 +176,7 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (arranque.tuberiaCerrada)
             close(tubo[0]);
-        ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
+        ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.zonaHoraria);
     }
     if (arranque.tuberiaCerrada) {
         close(tubo[0]);
@@ -251,6 +261,65 @@ TEST(TarveloCli, AyudaYVersion)
     const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));
+}
+
+// What date -d reads in a text: seconds since 1970; -1 when it reads nothing.
+std::int64_t segundosSegunDate(const std::string& texto)
+{
+    const std::string orden = "date -d '" + texto + "' +%s 2>/dev/null";
+    std::FILE* salida = popen(orden.c_str(), "r");
+    char linea[64] = "";
+    const bool leido = salida != nullptr && std::fgets(linea, sizeof linea, salida) != nullptr;
+    const bool bien = salida != nullptr && pclose(salida) == 0;
+    return leido && bien ? std::strtoll(linea, nullptr, 10) : -1;
+}
+
+// The date fields of each row, by file name.
+std::map<std::string, std::pair<std::string, std::string>> fechasDeLasFilas(const std::string& salida)
+{
+    std::map<std::string, std::pair<std::string, std::string>> fechas;
+    std::istringstream flujo(salida);
+    for (std::string linea; std::getline(flujo, linea);) {
+        std::vector<std::string> campos;
+        std::istringstream filas(linea);
+        for (std::string campo; std::getline(filas, campo, '\t');)
+            campos.push_back(campo);
+        if (campos.size() == 5)
+            fechas[campos[0].substr(campos[0].rfind('/') + 1)] = {campos[2], campos[3]};
+    }
+    return fechas;
+}
+
+TEST(TarveloCli, FechasIsoQueDateLeeDeVuelta)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    const Instante invierno{1768471200, 250'000'000}, verano{1782900000, 0};
+    const std::int64_t antes = instanteActual().segundos;
+    fijarModificado(tmp.escribir("origen/invierno"), invierno);
+    fijarModificado(tmp.escribir("origen/verano"), verano);
+    const std::int64_t despues = instanteActual().segundos;
+
+    // Selected by creation (now); the modification stamps lie in both seasons.
+    Arranque enMadrid;
+    enMadrid.zonaHoraria = "Europe/Madrid";
+    const Resultado r = ejecutar(tmp, {"--creados", "--fechas", "iso", "-d1", origen}, enMadrid);
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    const auto fechas = fechasDeLasFilas(r.salida);
+    ASSERT_EQ(fechas.size(), 2u) << r.salida;
+    EXPECT_EQ(fechas.at("invierno").first, "2026-01-15T11:00:00+01:00");
+    EXPECT_EQ(fechas.at("verano").first, "2026-07-01T12:00:00+02:00");
+    EXPECT_EQ(segundosSegunDate(fechas.at("invierno").first), invierno.segundos);
+    EXPECT_EQ(segundosSegunDate(fechas.at("verano").first), verano.segundos);
+    for (const auto& [nombre, fecha] : fechas) {
+        const std::int64_t creado = segundosSegunDate(fecha.second);
+        EXPECT_TRUE(creado >= antes && creado <= despues) << nombre << ": " << fecha.second;
+    }
+
+    // The regional texts stay the default, and can be asked for by name.
+    const Resultado regional = ejecutar(tmp, {"--creados", "-d1", origen}, enMadrid);
+    EXPECT_EQ(fechasDeLasFilas(regional.salida).at("verano").first, "1/7/26 12:00:00");
+    EXPECT_EQ(ejecutar(tmp, {"--creados", "-d1", "--fechas=regional", origen}, enMadrid).salida, regional.salida);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <getopt.h>
 
 const char* const textoUso =
-    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] ORIGEN\n"
+    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso] ORIGEN\n"
     "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca] ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
     "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
@@ -12,6 +12,9 @@ const char* const textoUso =
     "  -d, --dias N         antigüedad máxima en días, de 1 a 999999999\n"
     "      --creados        usar la fecha de creación en lugar de la de modificación\n"
     "  -0, --nul            escribir los campos sin escapar y terminar cada fila con NUL\n"
+    "      --fechas FORMATO\n"
+    "                       las fechas de las filas: regional (la configuración regional,\n"
+    "                       si no se indica) o iso (ISO 8601 con el desfase, para guiones)\n"
     "      --reemplazar MODO\n"
     "                       archivos que ya existen en DESTINO: preguntar (si la entrada\n"
     "                       es una terminal), siempre, o nunca (sin terminal)\n"
@@ -29,7 +32,7 @@ namespace {
 constexpr std::int64_t diasMaximos = 999999999;
 
 // What getopt_long returns for the options that have no short letter.
-enum OpcionLarga { creados = 256, reemplazar, version };
+enum OpcionLarga { creados = 256, reemplazar, fechas, version };
 
 // A leading '-' hands every argument that is no option back in its place
 // (whatever POSIXLY_CORRECT says); ':' reports a missing value apart from
@@ -41,6 +44,7 @@ constexpr option opcionesLargas[] = {
     {"creados", no_argument, nullptr, creados},
     {"nul", no_argument, nullptr, '0'},
     {"reemplazar", required_argument, nullptr, reemplazar},
+    {"fechas", required_argument, nullptr, fechas},
     {"ayuda", no_argument, nullptr, 'h'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version},
@@ -70,6 +74,15 @@ std::optional<OpcionesCli::Reemplazo> leerReemplazo(const std::string& texto)
         return OpcionesCli::Reemplazo::siempre;
     if (texto == "nunca")
         return OpcionesCli::Reemplazo::nunca;
+    return std::nullopt;
+}
+
+std::optional<OpcionesCli::Fechas> leerFechas(const std::string& texto)
+{
+    if (texto == "regional")
+        return OpcionesCli::Fechas::regional;
+    if (texto == "iso")
+        return OpcionesCli::Fechas::iso;
     return std::nullopt;
 }
 
@@ -105,6 +118,8 @@ OpcionesCli comprobado(OpcionesCli opciones, const std::vector<std::string>& pos
             return conError("Falta la carpeta de destino: el segundo argumento está vacío.");
         if (opciones.separarConNul)
             return conError("-0 sirve solo para listar, no para copiar.");
+        if (opciones.fechas)
+            return conError("--fechas sirve solo para listar, no para copiar.");
     } else if (opciones.reemplazo) {
         return conError("--reemplazar sirve solo para copiar: falta la carpeta de destino.");
     }
@@ -155,11 +170,18 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             if (!opciones.reemplazo)
                 return conError("--reemplazar admite preguntar, siempre o nunca: \"" + std::string(optarg) + "\".");
             break;
+        case fechas:
+            opciones.fechas = leerFechas(optarg);
+            if (!opciones.fechas)
+                return conError("--fechas admite regional o iso: \"" + std::string(optarg) + "\".");
+            break;
         case ':':
             // The argument that ends with the option: a long one as written,
             // a short one by its letter (it may close a group such as -0d).
             if (optopt == reemplazar)
                 return conError("--reemplazar admite preguntar, siempre o nunca: \"\".");
+            if (optopt == fechas)
+                return conError("--fechas admite regional o iso: \"\".");
             return conError("Falta el número de días después de "
                             + (std::string_view(escrito).starts_with("--") ? nombreLargo(escrito) : "-d") + ".");
         default:

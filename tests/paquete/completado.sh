@@ -45,6 +45,8 @@ ofrece 'tarvelo-cli -d ' ''
 ofrece 'tarvelo-cli fo' 'fotos'
 ofrece 'tarvelo-cli --creados fotos f' 'fechas fotos'
 ofrece 'tarvelo-cli --he' '--help'
+ofrece 'tarvelo-cli --fechas ' 'regional iso'
+ofrece 'tarvelo-cli --fechas=i' 'iso'
 # After "--" every word is a folder, even one that looks like an option.
 ofrece 'tarvelo-cli -- -' '-raro'
 ofrece 'tarvelo-cli -d 3 -- fotos --reemplazar ' 'fechas fotos -raro'
