@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,7 @@ struct Resultado {
 struct Arranque {
     std::string salida;          // a file; empty: the test folder's "salida"
     bool tuberiaCerrada = false; // standard output is a pipe nobody reads
+    bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
 };
 
@@ -124,17 +126,18 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
 {
     const std::string salida = arranque.salida.empty() ? tmp / "salida" : arranque.salida, errores = tmp / "errores";
     int tubo[2] = {-1, -1};
-    if (arranque.tuberiaCerrada && pipe(tubo) != 0)
+    const bool cerrada = arranque.tuberiaCerrada || arranque.erroresCerrados;
+    if (cerrada && pipe(tubo) != 0)
         return {-1, {}, {}};
     const pid_t hijo = fork();
     if (hijo == 0) {
         dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (arranque.tuberiaCerrada)
+        dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (cerrada)
             close(tubo[0]);
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
     }
-    if (arranque.tuberiaCerrada) {
+    if (cerrada) {
         close(tubo[0]);
         close(tubo[1]);
     }
@@ -316,6 +319,27 @@ TEST_F(LecturaCliTest, CarpetaIlegibleSeNombraYDaCodigoUno)
     EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (1 bytes).\n");
 }
 
+// `tarvelo-cli … 2>&1 | head -1`: the messages cannot be written, the copy
+// goes on all the same and its exit code says how it ended.
+TEST_F(LecturaCliTest, ErroresCerradosNoDetienenLaCopia)
+{
+    tmp.carpeta("destino");
+    chmod((tmp / "destino").c_str(), 0777);
+    for (int i = 0; i < 20; ++i) {
+        tmp.escribir("origen/f-" + std::to_string(i), "nuevo");
+        fijarModificado(tmp.escribir("destino/f-" + std::to_string(i), "viejo"), {1'000'000'000, 0});
+    }
+    Arranque sinErrores;
+    sinErrores.comoOtroUsuario = true;
+    sinErrores.erroresCerrados = true;
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"}, sinErrores);
+    EXPECT_EQ(r.codigo, 1); // the unreadable folder
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "a");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(leerContenido(tmp / ("destino/f-" + std::to_string(i))), "nuevo") << i;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
 TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
 {
     CarpetaTemporal tmp;
@@ -397,8 +421,11 @@ TEST(TarveloCli, DestinoHechoDentroDelOrigenDuranteLaBusqueda)
 }
 
 // Runs a copy that stops at the replace question (standard input a pipe
-// that never answers), sends the signal there and waits for the end.
-Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal)
+// that never answers), sends the signal there and waits for the end. With
+// ignorada the program starts with the signal ignored, as under nohup, and
+// its input is closed after the signal so that the question ends.
+Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal,
+                                  bool ignorada = false)
 {
     int entrada[2], errores[2];
     if (pipe(entrada) != 0 || pipe(errores) != 0)
@@ -410,6 +437,8 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         dup2(errores[1], 2);
         close(entrada[1]);
         close(errores[0]);
+        if (ignorada)
+            signal(senal, SIG_IGN);
         ejecutarEnHijo(std::move(argumentos), false);
     }
     close(entrada[0]);
@@ -422,10 +451,13 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         if (!senalEnviada && texto.find("[c] cancelar: ") != std::string::npos) {
             kill(hijo, senal);
             senalEnviada = true;
+            if (ignorada)
+                close(std::exchange(entrada[1], -1));
         }
     }
     close(errores[0]);
-    close(entrada[1]);
+    if (entrada[1] >= 0)
+        close(entrada[1]);
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return {codigoDe(estado), {}, texto};
@@ -444,6 +476,19 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
         EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
     }
     EXPECT_EQ(temporalesEn(tmp / "destino") + temporalesEn(tmp / "destino/sub"), 0u);
+}
+
+// nohup ignores SIGHUP, a shell's background job SIGINT: the copy goes on
+// through them and ends as it would (no answer: the existing file kept).
+TEST_F(CopiaCliTest, UnaSenalIgnoradaAlEmpezarSigueIgnorada)
+{
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    for (const int senal : {SIGHUP, SIGINT, SIGTERM}) {
+        const Resultado r = interrumpirEnLaPregunta(tmp, {"--reemplazar", "preguntar", origen, tmp / "destino"}, senal, true);
+        EXPECT_EQ(r.codigo, 0) << r.errores;
+        EXPECT_EQ(r.errores.find("Copia cancelada: "), std::string::npos) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "bb");
+    }
 }
 
 } // namespace

@@ -87,5 +87,8 @@ int main(int argc, char** argv)
         avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
         return 2;
     }
+    // A closed standard error (`2>&1 | head -1`) must not end a copy halfway:
+    // its messages are lost, the copy goes on and its exit code says how.
+    std::signal(SIGPIPE, SIG_IGN);
     return copiarDesdeLaLinea(opciones, regional);
 }
