@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,7 @@ struct Arranque {
     bool tuberiaCerrada = false; // standard output is a pipe nobody reads
     bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
+    rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
 };
 
 int codigoDe(int estado)
@@ -135,6 +137,11 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (cerrada)
             close(tubo[0]);
+        rlimit limite{};
+        if (arranque.limiteDeArchivos != 0 && getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+            limite.rlim_cur = arranque.limiteDeArchivos;
+            setrlimit(RLIMIT_NOFILE, &limite);
+        }
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
     }
     if (cerrada) {
@@ -355,6 +362,22 @@ TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
     r = ejecutar(tmp, {origen}, tuberia);
     EXPECT_EQ(r.codigo, 128 + SIGPIPE);
     EXPECT_EQ(r.errores, "");
+}
+
+// `ulimit -n 16`: the program raises the soft limit to the hard one, so a
+// tree deeper and wider than 16 descriptors is copied whole.
+TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    for (int carpeta = 0; carpeta < 40; ++carpeta)
+        for (int archivo = 0; archivo < 10; ++archivo)
+            tmp.escribir("origen/c" + std::to_string(carpeta) + "/d/f" + std::to_string(archivo), "x");
+    Arranque pocos;
+    pocos.limiteDeArchivos = 16;
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"}, pocos);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
 }
 
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)

@@ -1,6 +1,7 @@
 // tarvelo-cli: the same search as the window, for scripts and scheduled runs.
 #include "busquedaCli.h"
 #include "copiaCli.h"
+#include "limiteDeArchivos.h"
 #include "mensajes.h"
 #include "motivos.h"
 #include "opciones.h"
@@ -60,6 +61,7 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 
 int main(int argc, char** argv)
 {
+    subirLimiteDeArchivosAbiertos();
     const OpcionesCli opciones = leerOpciones(std::vector<std::string>(argv + 1, argv + argc));
     switch (opciones.accion) {
     case OpcionesCli::Accion::ayuda:
