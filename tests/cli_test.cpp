@@ -380,6 +380,32 @@ TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
     EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
 }
 
+// A kill right after a temporary is made, before it is marked as ours (strace
+// delivers SIGKILL as the mark is set): the next run leaves no temporary.
+TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
+{
+    if (access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "sin strace (paquete strace)";
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(open("/dev/null", O_WRONLY), 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        setenv("LC_ALL", "es_AR.UTF-8", 1);
+        execl("/usr/bin/strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsetxattr", "-e",
+              "inject=fsetxattr:signal=SIGKILL", RUTA_TARVELO_CLI, "--reemplazar", "siempre", origen.c_str(),
+              (tmp / "destino").c_str(), nullptr);
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    ASSERT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "nunca", origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
+}
+
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)
 {
     tmp.escribir("origen/a\nb\033[31m", "x");
