@@ -213,6 +213,31 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
     }
 }
 
+// A name made to clear the screen and show forged text, listed at a
+// terminal: its control characters come escaped; through a pipe, raw.
+TEST(TarveloCli, FilasEnLaTerminalEscapanLosControles)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/x\033[2J\033[Hfalso", "x");
+    int maestro = -1;
+    const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
+    if (hijo == 0) {
+        dup2(open((tmp / "errores").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(RUTA_TARVELO_CLI, RUTA_TARVELO_CLI, origen.c_str(), nullptr);
+        _exit(127);
+    }
+    std::string pantalla;
+    char bloque[4096];
+    for (ssize_t n; (n = read(maestro, bloque, sizeof bloque)) > 0;)
+        pantalla.append(bloque, static_cast<std::size_t>(n));
+    close(maestro);
+    waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(pantalla.find('\033'), std::string::npos) << pantalla;
+    EXPECT_NE(pantalla.find(origen + "/x\\033[2J\\033[Hfalso\t"), std::string::npos) << pantalla;
+    EXPECT_EQ(ejecutar(tmp, {origen}).salida.find(origen + "/x\033[2J\033[Hfalso\t"), 0u);
+}
+
 TEST(TarveloCli, AyudaYVersion)
 {
     CarpetaTemporal tmp;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -35,9 +36,10 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     const SenalesDeParada senales;
+    const bool paraTerminal = isatty(STDOUT_FILENO) != 0;
     std::int64_t filas = 0, bytes = 0;
     const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
-        escribirFila(stdout, fila, opciones.separarConNul);
+        escribirFila(stdout, fila, opciones.separarConNul, paraTerminal);
         if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
