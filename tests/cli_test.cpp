@@ -414,7 +414,9 @@ TEST_F(CopiaCliTest, UsoIncorrecto)
              {"--reemplazar", "siempre", origen}}) {
         const Resultado r = ejecutar(tmp, argumentos);
         EXPECT_EQ(r.codigo, 2) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        // The command line's own errors add the hint to the help.
+        const bool deLaLinea = argumentos[1] != archivo;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), deLaLinea ? 2 : 1) << r.errores;
     }
     EXPECT_EQ(access((tmp / "d").c_str(), F_OK), -1);
 }
