@@ -14,9 +14,11 @@
 #include <dirent.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -97,7 +99,9 @@ struct Resultado {
 struct Arranque {
     std::string salida;          // a file; empty: the test folder's "salida"
     bool tuberiaCerrada = false; // standard output is a pipe nobody reads
+    bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
+    rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
     bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
     std::string locales;              // LOCPATH: where the system's locales are made by the test
 };
@@ -131,18 +135,24 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
 {
     const std::string salida = arranque.salida.empty() ? tmp / "salida" : arranque.salida, errores = tmp / "errores";
     int tubo[2] = {-1, -1};
-    if (arranque.tuberiaCerrada && pipe(tubo) != 0)
+    const bool cerrada = arranque.tuberiaCerrada || arranque.erroresCerrados;
+    if (cerrada && pipe(tubo) != 0)
         return {-1, {}, {}};
     const pid_t hijo = fork();
     if (hijo == 0) {
         const int modo = arranque.salidaDeSoloLectura ? O_RDONLY : O_WRONLY | O_TRUNC;
         dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), modo | O_CREAT, 0644), 1);
-        dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (arranque.tuberiaCerrada)
+        dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (cerrada)
             close(tubo[0]);
+        rlimit limite{};
+        if (arranque.limiteDeArchivos != 0 && getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+            limite.rlim_cur = arranque.limiteDeArchivos;
+            setrlimit(RLIMIT_NOFILE, &limite);
+        }
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.locales);
     }
-    if (arranque.tuberiaCerrada) {
+    if (cerrada) {
         close(tubo[0]);
         close(tubo[1]);
     }
@@ -209,6 +219,31 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
         EXPECT_TRUE(r.errores.starts_with("tarvelo-cli: ")) << r.errores;
         EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
     }
+}
+
+// A name made to clear the screen and show forged text, listed at a
+// terminal: its control characters come escaped; through a pipe, raw.
+TEST(TarveloCli, FilasEnLaTerminalEscapanLosControles)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/x\033[2J\033[Hfalso", "x");
+    int maestro = -1;
+    const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
+    if (hijo == 0) {
+        dup2(open((tmp / "errores").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(RUTA_TARVELO_CLI, RUTA_TARVELO_CLI, origen.c_str(), nullptr);
+        _exit(127);
+    }
+    std::string pantalla;
+    char bloque[4096];
+    for (ssize_t n; (n = read(maestro, bloque, sizeof bloque)) > 0;)
+        pantalla.append(bloque, static_cast<std::size_t>(n));
+    close(maestro);
+    waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(pantalla.find('\033'), std::string::npos) << pantalla;
+    EXPECT_NE(pantalla.find(origen + "/x\\033[2J\\033[Hfalso\t"), std::string::npos) << pantalla;
+    EXPECT_EQ(ejecutar(tmp, {origen}).salida.find(origen + "/x\033[2J\033[Hfalso\t"), 0u);
 }
 
 TEST(TarveloCli, AyudaYVersion)
@@ -324,6 +359,27 @@ TEST_F(LecturaCliTest, CarpetaIlegibleSeNombraYDaCodigoUno)
     EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (1 bytes).\n");
 }
 
+// `tarvelo-cli … 2>&1 | head -1`: the messages cannot be written, the copy
+// goes on all the same and its exit code says how it ended.
+TEST_F(LecturaCliTest, ErroresCerradosNoDetienenLaCopia)
+{
+    tmp.carpeta("destino");
+    chmod((tmp / "destino").c_str(), 0777);
+    for (int i = 0; i < 20; ++i) {
+        tmp.escribir("origen/f-" + std::to_string(i), "nuevo");
+        fijarModificado(tmp.escribir("destino/f-" + std::to_string(i), "viejo"), {1'000'000'000, 0});
+    }
+    Arranque sinErrores;
+    sinErrores.comoOtroUsuario = true;
+    sinErrores.erroresCerrados = true;
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"}, sinErrores);
+    EXPECT_EQ(r.codigo, 1); // the unreadable folder
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "a");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(leerContenido(tmp / ("destino/f-" + std::to_string(i))), "nuevo") << i;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
 TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
 {
     CarpetaTemporal tmp;
@@ -369,6 +425,48 @@ TEST(TarveloCli, ErrorSinFrasePropiaConElTextoDelSistema)
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo escribir la lista: " + texto + "\n");
     EXPECT_EQ(r.errores.find("número"), std::string::npos);
+}
+
+// `ulimit -n 16`: the program raises the soft limit to the hard one, so a
+// tree deeper and wider than 16 descriptors is copied whole.
+TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    for (int carpeta = 0; carpeta < 40; ++carpeta)
+        for (int archivo = 0; archivo < 10; ++archivo)
+            tmp.escribir("origen/c" + std::to_string(carpeta) + "/d/f" + std::to_string(archivo), "x");
+    Arranque pocos;
+    pocos.limiteDeArchivos = 16;
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"}, pocos);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
+}
+
+// A kill right after a temporary is made, before it is marked as ours (strace
+// delivers SIGKILL as the mark is set): the next run leaves no temporary.
+TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
+{
+    if (access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "sin strace (paquete strace)";
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(open("/dev/null", O_WRONLY), 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        setenv("LC_ALL", "es_AR.UTF-8", 1);
+        execl("/usr/bin/strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsetxattr", "-e",
+              "inject=fsetxattr:signal=SIGKILL", RUTA_TARVELO_CLI, "--reemplazar", "siempre", origen.c_str(),
+              (tmp / "destino").c_str(), nullptr);
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    ASSERT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "nunca", origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)
@@ -435,8 +533,11 @@ TEST(TarveloCli, DestinoHechoDentroDelOrigenDuranteLaBusqueda)
 }
 
 // Runs a copy that stops at the replace question (standard input a pipe
-// that never answers), sends the signal there and waits for the end.
-Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal)
+// that never answers), sends the signal there and waits for the end. With
+// ignorada the program starts with the signal ignored, as under nohup, and
+// its input is closed after the signal so that the question ends.
+Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal,
+                                  bool ignorada = false)
 {
     int entrada[2], errores[2];
     if (pipe(entrada) != 0 || pipe(errores) != 0)
@@ -448,6 +549,8 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         dup2(errores[1], 2);
         close(entrada[1]);
         close(errores[0]);
+        if (ignorada)
+            signal(senal, SIG_IGN);
         ejecutarEnHijo(std::move(argumentos), false);
     }
     close(entrada[0]);
@@ -460,10 +563,13 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         if (!senalEnviada && texto.find("[c] cancelar: ") != std::string::npos) {
             kill(hijo, senal);
             senalEnviada = true;
+            if (ignorada)
+                close(std::exchange(entrada[1], -1));
         }
     }
     close(errores[0]);
-    close(entrada[1]);
+    if (entrada[1] >= 0)
+        close(entrada[1]);
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return {codigoDe(estado), {}, texto};
@@ -482,6 +588,19 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
         EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
     }
     EXPECT_EQ(temporalesEn(tmp / "destino") + temporalesEn(tmp / "destino/sub"), 0u);
+}
+
+// nohup ignores SIGHUP, a shell's background job SIGINT: the copy goes on
+// through them and ends as it would (no answer: the existing file kept).
+TEST_F(CopiaCliTest, UnaSenalIgnoradaAlEmpezarSigueIgnorada)
+{
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    for (const int senal : {SIGHUP, SIGINT, SIGTERM}) {
+        const Resultado r = interrumpirEnLaPregunta(tmp, {"--reemplazar", "preguntar", origen, tmp / "destino"}, senal, true);
+        EXPECT_EQ(r.codigo, 0) << r.errores;
+        EXPECT_EQ(r.errores.find("Copia cancelada: "), std::string::npos) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "bb");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FormCreditos.h"
 #include "Unit1.h"
 #include "aplicacion.h"
+#include "limiteDeArchivos.h"
 #include "plataformaQt.h"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         std::fputs("tarvelo: no hay pantalla (ni DISPLAY ni WAYLAND_DISPLAY); sin ventanas, use tarvelo-cli.\n", stderr);
         return 1;
     }
+    subirLimiteDeArchivosAbiertos();
     PlataformaQt plataforma;
     AplicacionTarvelo aplicacion(argc, argv, plataforma);
     // Qt has taken its own options out of argv: the first one left is ours.

@@ -1,6 +1,7 @@
 // tarvelo-cli: the same search as the window, for scripts and scheduled runs.
 #include "busquedaCli.h"
 #include "copiaCli.h"
+#include "limiteDeArchivos.h"
 #include "mensajes.h"
 #include "motivos.h"
 #include "opciones.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -35,9 +37,10 @@ Salida listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     const SenalesDeParada senales;
+    const bool paraTerminal = isatty(STDOUT_FILENO) != 0;
     std::int64_t filas = 0, bytes = 0;
     const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
-        escribirFila(stdout, fila, opciones.separarConNul);
+        escribirFila(stdout, fila, opciones.separarConNul, paraTerminal);
         if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
@@ -83,6 +86,9 @@ Salida ejecutar(const OpcionesCli& opciones)
         avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
         return Salida::usoIncorrecto;
     }
+    // A closed standard error (`2>&1 | head -1`) must not end a copy halfway:
+    // its messages are lost, the copy goes on and its exit code says how.
+    std::signal(SIGPIPE, SIG_IGN);
     return copiarDesdeLaLinea(opciones, regional);
 }
 
@@ -90,5 +96,6 @@ Salida ejecutar(const OpcionesCli& opciones)
 
 int main(int argc, char** argv)
 {
+    subirLimiteDeArchivosAbiertos();
     return codigoDeSalida(ejecutar(leerOpciones(std::vector<std::string>(argv + 1, argv + argc))));
 }
