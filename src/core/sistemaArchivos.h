@@ -63,8 +63,9 @@ struct EntradaListado {
 struct LecturaDeArbol {
     // False: entries the listing names as files are not examined.
     bool examinarArchivos = true;
-    // Called every few milliseconds while the walk waits for what is read
-    // ahead, so that it can yield meanwhile; may be empty.
+    // Called while the walk waits for what is read ahead (after each step it
+    // runs meanwhile, and every few milliseconds of waiting), so that it can
+    // yield; it keeps its own pace (cederConLimite.h). May be empty.
     std::function<void()> alEsperar = {};
 };
 
