@@ -103,7 +103,6 @@ void TForm1::btnBuscarClick()
         intervaloCeder);
     ContextoBusqueda contexto{
         sistemaArchivosPosix(),
-        regional_,
         [this] { return ComboFecha->currentIndex(); },
         instanteActual,
         [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
@@ -111,7 +110,6 @@ void TForm1::btnBuscarClick()
     };
     contexto.detener = [this] { return detenerComando_; };
     contexto.listadosDeLaCuenta = listados;
-    contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

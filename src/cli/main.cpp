@@ -35,12 +35,12 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 
     const SenalesDeParada senales;
     std::int64_t filas = 0, bytes = 0;
-    const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
-        escribirFila(stdout, fila, opciones.separarConNul);
+    const std::size_t noLeidos = buscarFilas(opciones, [&](FilaResultado&& fila) {
+        escribirFila(stdout, fila, regional, opciones.separarConNul);
         if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
-        bytes += bytesDe(fila);
+        bytes += fila.bytes;
     });
     if (std::fflush(stdout) != 0)
         terminarPorSalida(errno);

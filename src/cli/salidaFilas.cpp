@@ -1,6 +1,10 @@
 #include "salidaFilas.h"
 
+#include "tamano.h"
+#include "textoFecha.h"
+
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -37,18 +41,32 @@ void agregarEscapado(std::string& texto, const std::string& campo)
 
 } // namespace
 
-void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul)
+void escribirFila(std::FILE* salida, const FilaResultado& fila, const ConfiguracionRegional& regional,
+                  bool separarConNul)
 {
-    thread_local std::string linea;
+    thread_local std::string linea, campo;
     linea.clear();
-    for (const std::string* campo : {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes}) {
-        if (campo != &fila.ruta)
-            linea += '\t';
+    const auto agregarCampo = [&](const std::string& texto) {
         if (separarConNul)
-            linea += *campo;
+            linea += texto;
         else
-            agregarEscapado(linea, *campo);
+            agregarEscapado(linea, texto);
+    };
+    agregarCampo(fila.ruta);
+    linea += '\t';
+    campo.clear();
+    agregarTamano(campo, fila.bytes, regional.separadorDecimal);
+    agregarCampo(campo);
+    for (const FechaHora fecha : {fila.modificado, fila.creado}) {
+        linea += '\t';
+        campo.clear();
+        agregarFechaHora(campo, fecha, regional);
+        agregarCampo(campo);
     }
+    // Digits need no escape.
+    char digitos[20];
+    linea += '\t';
+    linea.append(digitos, std::to_chars(digitos, digitos + sizeof digitos, fila.bytes).ptr);
     linea += separarConNul ? '\0' : '\n';
     std::fwrite(linea.data(), 1, linea.size(), salida);
 }

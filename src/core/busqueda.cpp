@@ -2,8 +2,6 @@
 
 #include "recorrido.h"
 #include "rutas.h"
-#include "tamano.h"
-#include "textoFecha.h"
 
 std::int32_t archivosRevisados = 0;
 
@@ -33,16 +31,7 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
-        const bool conTextos = contexto.conTextos;
-        contexto.agregarFila(FilaResultado{
-            std::move(ruta),
-            conTextos ? formatearTamano(estado->tamano, contexto.regional.separadorDecimal) : std::string(),
-            conTextos ? textoFechaHora(*modificado, contexto.regional) : std::string(),
-            conTextos ? textoFechaHora(*creado, contexto.regional) : std::string(),
-            std::to_string(estado->tamano),
-            modificado,
-            creado,
-        });
+        contexto.agregarFila(FilaResultado{std::move(ruta), estado->tamano, *modificado, *creado});
     } catch (const std::exception&) {
         // One file's failure never ends the scan.
     }
