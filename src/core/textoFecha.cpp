@@ -1,5 +1,6 @@
 #include "textoFecha.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -64,49 +65,83 @@ const std::vector<ElementoPatron>& elementosDe(const std::string& patron)
     return elementos;
 }
 
-// The decimal digits of a number from 0 to 9999, at least digitos of them
-// (leading zeros).
-void agregarNumero(std::string& texto, int valor, int digitos)
-{
-    if (valor >= 1000 || digitos >= 4)
-        texto += static_cast<char>('0' + valor / 1000 % 10);
-    if (valor >= 100 || digitos >= 3)
-        texto += static_cast<char>('0' + valor / 100 % 10);
-    if (valor >= 10 || digitos >= 2)
-        texto += static_cast<char>('0' + valor / 10 % 10);
-    texto += static_cast<char>('0' + valor % 10);
-}
+// Collects a date-time text in a buffer on the stack and adds it to its
+// destination in one piece (a picture too long for the buffer, in a few).
+class Escritura {
+public:
+    explicit Escritura(std::string& destino) : destino_(destino) {}
 
-} // namespace
+    void agregar(char letra)
+    {
+        if (largo_ == sizeof bufer_)
+            volcar();
+        bufer_[largo_++] = letra;
+    }
 
-void agregarFechaHora(std::string& texto, FechaHora fecha, const ConfiguracionRegional& regional)
+    void agregar(std::string_view parte)
+    {
+        if (parte.size() > sizeof bufer_ - largo_) {
+            volcar();
+            destino_ += parte;
+            return;
+        }
+        std::memcpy(bufer_ + largo_, parte.data(), parte.size());
+        largo_ += parte.size();
+    }
+
+    // The decimal digits of a number from 0 to 9999, at least digitos of
+    // them (leading zeros).
+    void agregarNumero(int valor, int digitos)
+    {
+        if (valor >= 1000 || digitos >= 4)
+            agregar(static_cast<char>('0' + valor / 1000 % 10));
+        if (valor >= 100 || digitos >= 3)
+            agregar(static_cast<char>('0' + valor / 100 % 10));
+        if (valor >= 10 || digitos >= 2)
+            agregar(static_cast<char>('0' + valor / 10 % 10));
+        agregar(static_cast<char>('0' + valor % 10));
+    }
+
+    void volcar()
+    {
+        destino_.append(bufer_, largo_);
+        largo_ = 0;
+    }
+
+private:
+    std::string& destino_;
+    char bufer_[48];
+    std::size_t largo_ = 0;
+};
+
+void escribirFechaHora(Escritura& texto, FechaHora fecha, const ConfiguracionRegional& regional)
 {
     const CamposFecha c = camposDe(fecha);
     for (const ElementoPatron& elemento : elementosDe(regional.patronFechaCorta)) {
         switch (elemento.tipo) {
         case ElementoPatron::dia:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.dia, elemento.largo);
+                texto.agregarNumero(c.dia, elemento.largo);
             else
-                texto += (elemento.largo == 3 ? regional.diasCortos : regional.diasLargos)[diaDeSemana(fecha)];
+                texto.agregar((elemento.largo == 3 ? regional.diasCortos : regional.diasLargos)[diaDeSemana(fecha)]);
             break;
         case ElementoPatron::mes:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.mes, elemento.largo);
+                texto.agregarNumero(c.mes, elemento.largo);
             else
-                texto += (elemento.largo == 3 ? regional.mesesCortos : regional.mesesLargos)[c.mes - 1];
+                texto.agregar((elemento.largo == 3 ? regional.mesesCortos : regional.mesesLargos)[c.mes - 1]);
             break;
         case ElementoPatron::anio:
             if (elemento.largo <= 2)
-                agregarNumero(texto, c.anio % 100, 2);
+                texto.agregarNumero(c.anio % 100, 2);
             else
-                agregarNumero(texto, c.anio, 4);
+                texto.agregarNumero(c.anio, 4);
             break;
         case ElementoPatron::separador:
-            texto += regional.separadorFecha;
+            texto.agregar(regional.separadorFecha);
             break;
         case ElementoPatron::literal:
-            texto += elemento.texto;
+            texto.agregar(elemento.texto);
             break;
         }
     }
@@ -115,20 +150,29 @@ void agregarFechaHora(std::string& texto, FechaHora fecha, const ConfiguracionRe
 
     const int hora = regional.reloj24 ? c.hora : (c.hora % 12 == 0 ? 12 : c.hora % 12);
     const std::string& marca = c.hora < 12 ? regional.textoAM : regional.textoPM;
-    texto += ' ';
+    texto.agregar(' ');
     if (!regional.reloj24 && regional.marcaAntesDeLaHora) {
-        texto += marca;
-        texto += ' ';
+        texto.agregar(marca);
+        texto.agregar(' ');
     }
-    agregarNumero(texto, hora, regional.horaConCero ? 2 : 1);
-    texto += regional.separadorHora;
-    agregarNumero(texto, c.minuto, 2);
-    texto += regional.separadorHora;
-    agregarNumero(texto, c.segundo, 2);
+    texto.agregarNumero(hora, regional.horaConCero ? 2 : 1);
+    texto.agregar(regional.separadorHora);
+    texto.agregarNumero(c.minuto, 2);
+    texto.agregar(regional.separadorHora);
+    texto.agregarNumero(c.segundo, 2);
     if (!regional.reloj24 && !regional.marcaAntesDeLaHora) {
-        texto += ' ';
-        texto += marca;
+        texto.agregar(' ');
+        texto.agregar(marca);
     }
+}
+
+} // namespace
+
+void agregarFechaHora(std::string& texto, FechaHora fecha, const ConfiguracionRegional& regional)
+{
+    Escritura escritura(texto);
+    escribirFechaHora(escritura, fecha, regional);
+    escritura.volcar();
 }
 
 std::string textoFechaHora(FechaHora fecha, const ConfiguracionRegional& regional)
