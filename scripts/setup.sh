@@ -10,7 +10,11 @@ paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark
   # the end-to-end tests: a private X server and accessibility bus, driven from Python
   xvfb xauth dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # the package, its manual pages, completion and units, and their checks
-  dpkg-dev file lintian appstream man-db bash-completion systemd)
+  dpkg-dev file lintian appstream man-db bash-completion systemd
+  # a kill injected at a chosen system call
+  strace
+  # real destinations the tests make and mount: FAT32, exFAT and NTFS through FUSE, btrfs and xfs
+  fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g btrfs-progs xfsprogs e2fsprogs)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || faltan+=("$p")

@@ -1,11 +1,14 @@
 #include "salidaFilas.h"
 
+#include "fechaIso.h"
+#include "mensajes.h"
 #include "tamano.h"
 #include "textoFecha.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -41,13 +44,14 @@ void agregarEscapado(std::string& texto, const std::string& campo)
 
 } // namespace
 
-void escribirFila(std::FILE* salida, const FilaResultado& fila, const ConfiguracionRegional& regional,
-                  bool separarConNul)
+void escribirFila(std::FILE* salida, const FilaResultado& fila, const FormaDeFilas& forma)
 {
     thread_local std::string linea, campo;
     linea.clear();
     const auto agregarCampo = [&](const std::string& texto) {
-        if (separarConNul)
+        if (forma.paraTerminal)
+            linea += textoVisible(texto);
+        else if (forma.separarConNul)
             linea += texto;
         else
             agregarEscapado(linea, texto);
@@ -55,18 +59,22 @@ void escribirFila(std::FILE* salida, const FilaResultado& fila, const Configurac
     agregarCampo(fila.ruta);
     linea += '\t';
     campo.clear();
-    agregarTamano(campo, fila.bytes, regional.separadorDecimal);
+    agregarTamano(campo, fila.bytes, forma.regional.separadorDecimal);
     agregarCampo(campo);
-    for (const FechaHora fecha : {fila.modificado, fila.creado}) {
+    for (const auto& [local, instante] : {std::pair{fila.modificado, fila.instanteModificado},
+                                          std::pair{fila.creado, fila.instanteCreado}}) {
         linea += '\t';
         campo.clear();
-        agregarFechaHora(campo, fecha, regional);
+        if (forma.fechasIso)
+            campo = textoFechaIso(instante, local);
+        else
+            agregarFechaHora(campo, local, forma.regional);
         agregarCampo(campo);
     }
     // Digits need no escape.
     char digitos[20];
     linea += '\t';
     linea.append(digitos, std::to_chars(digitos, digitos + sizeof digitos, fila.bytes).ptr);
-    linea += separarConNul ? '\0' : '\n';
+    linea += forma.separarConNul ? '\0' : '\n';
     std::fwrite(linea.data(), 1, linea.size(), salida);
 }

@@ -31,7 +31,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
-        contexto.agregarFila(FilaResultado{std::move(ruta), estado->tamano, *modificado, *creado});
+        contexto.agregarFila(
+            FilaResultado{std::move(ruta), estado->tamano, *modificado, *creado, estado->modificado, estado->creado});
     } catch (const std::exception&) {
         // One file's failure never ends the scan.
     }

@@ -21,6 +21,9 @@ struct FilaResultado {
     std::int64_t bytes = 0;
     FechaHora modificado;
     FechaHora creado;
+    // The same stamps as instants, for texts that give the offset from UTC.
+    Instante instanteModificado = {};
+    Instante instanteCreado = {};
 };
 
 // Index of the date-kind selector: 1 selects the creation stamp, any other
