@@ -12,6 +12,15 @@ namespace {
 
 constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// The one way a copy makes a folder: nombre in padre (AT_FDCWD: nombre is
+// a path), with what the file-creation mask leaves of 0777; one already
+// there is no failure. 0, or the errno; hecha says whether it was made now.
+int hacerCarpeta(int padre, const char* nombre, bool& hecha)
+{
+    hecha = mkdirat(padre, nombre, 0777) == 0;
+    return hecha || errno == EEXIST ? 0 : errno;
+}
+
 // Folder creation for the destination's own path, keeping the first
 // failure's errno so the message can name the real cause.
 class CarpetasConError final : public Carpetas {
@@ -19,18 +28,18 @@ public:
     bool existeCarpeta(const std::string& ruta) override { return sistemaArchivosPosix().existeCarpeta(ruta); }
     bool crearCarpeta(const std::string& ruta) override
     {
-        if (mkdir(ruta.c_str(), 0777) == 0 || errno == EEXIST)
-            return true;
+        bool hecha = false;
+        const int fallo = hacerCarpeta(AT_FDCWD, ruta.c_str(), hecha);
         if (error == 0)
-            error = errno;
-        return false;
+            error = fallo;
+        return fallo == 0;
     }
     int error = 0;
 };
 
 // The subfolder nombre of padre, made when missing (creada says so), never
 // through a link.
-Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool& creada)
+Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& creada)
 {
     creada = false;
     for (bool crear = true;; crear = false) {
@@ -39,18 +48,18 @@ Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool&
             return carpeta;
         const int error = errno;
         if (error == ENOENT && crear) {
-            creada = mkdirat(padre, nombre, 0777) == 0;
-            if (creada || errno == EEXIST)
-                continue;
-            motivo = motivoDeError(errno, FaseCopia::destino);
-            return carpeta;
+            if (const int numero = hacerCarpeta(padre, nombre, creada); numero != 0) {
+                fallo = {numero, FaseCopia::destino};
+                return carpeta;
+            }
+            continue;
         }
         struct stat datos {};
         if ((error == ELOOP || error == ENOTDIR) && fstatat(padre, nombre, &datos, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISLNK(datos.st_mode))
-            motivo = motivoEnlaceEnDestino;
+            fallo = errorPropio(FalloPropio::enlaceEnDestino);
         else
-            motivo = motivoDeError(error, FaseCopia::destino);
+            fallo = {error, FaseCopia::destino};
         return carpeta;
     }
 }
@@ -66,7 +75,7 @@ void CarpetasLimpias::limpiarUnaVez(int carpeta, const Identidad& identidad, boo
         quitarTemporalesViejos(carpeta);
 }
 
-std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo,
+std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, ErrorCopia& fallo,
                                                   std::shared_ptr<CarpetasLimpias> limpias)
 {
     Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
@@ -79,7 +88,7 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
     }
     const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
     if (!identidad) {
-        motivo = motivoDeError(raiz.abierto() ? errno : error, FaseCopia::destino);
+        fallo = {raiz.abierto() ? errno : error, FaseCopia::destino};
         return nullptr;
     }
     if (!limpias)
@@ -87,7 +96,7 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
     return std::make_unique<ArbolDestino>(std::move(raiz), *identidad, std::move(limpias));
 }
 
-std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std::string& motivo)
+std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, ErrorCopia& fallo)
 {
     if (abierta_ && relativa == relativaAbierta_)
         return abierta_;
@@ -104,15 +113,15 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         if (nombre.empty() || nombre == ".")
             continue;
         if (nombre == "..") {
-            motivo = motivoSaleDelDestino;
+            fallo = errorPropio(FalloPropio::saleDelDestino);
             return nullptr;
         }
-        actual = abrirOCrear(actual.numero(), nombre.c_str(), motivo, creada);
+        actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada);
         if (!actual.abierto())
             return nullptr;
     }
     if (!actual.abierto()) {
-        motivo = motivoDeError(errno, FaseCopia::destino);
+        fallo = {errno, FaseCopia::destino};
         return nullptr;
     }
     if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt)
