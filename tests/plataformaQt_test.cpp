@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -78,10 +79,21 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
             auto& caja = static_cast<QMessageBox&>(modal);
             EXPECT_EQ(caja.windowTitle(), "Tarvelo");
             EXPECT_EQ(caja.icon(), caso.icono);
+            // The replace question's answers each have their own letter.
             QStringList botones;
-            for (QAbstractButton* boton : caja.buttons())
-                botones << boton->text();
+            QSet<QChar> letras;
+            for (QAbstractButton* boton : caja.buttons()) {
+                const qsizetype letra = boton->text().indexOf(u'&');
+                if (caso.tipo == TipoMensaje::preguntaReemplazo && letra >= 0)
+                    letras.insert(boton->text().at(letra + 1).toLower());
+                botones << boton->text().remove(u'&');
+            }
+            if (caso.tipo == TipoMensaje::preguntaReemplazo)
+                EXPECT_EQ(letras.size(), caso.botones.size());
             botones.sort();
+            // Only a close button on the frame.
+            EXPECT_FALSE(caja.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(caja.windowFlags() & Qt::WindowCloseButtonHint);
             QStringList esperados = caso.botones;
             esperados.sort();
             EXPECT_EQ(botones, esperados);

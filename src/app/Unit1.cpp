@@ -132,10 +132,21 @@ void TForm1::Msprogramas1Click()
 void TForm1::closeEvent(QCloseEvent* evento)
 {
     if (comandosLargos_ > 0) {
-        // A copy stops at once; the window closes when it has ended.
-        detenerComando_ = true;
-        cerrarAlTerminar_ = true;
+        // The running command is stopped only when the user says so (a copy
+        // after the file being written, as Cancelar stops it); the window
+        // closes when it has ended.
         evento->ignore();
+        if (cerrarAlTerminar_)
+            return;
+        const QString pregunta = buscando() ? QStringLiteral("¿Detener la búsqueda y salir?")
+                                            : QStringLiteral("¿Detener la copia y salir?");
+        avanceEnPausa_(true);
+        const bool salir = plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) == Respuesta::si;
+        avanceEnPausa_(false);
+        if (salir) {
+            detenerComando_ = true;
+            cerrarAlTerminar_ = true;
+        }
         return;
     }
     guardarAjustes();

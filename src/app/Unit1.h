@@ -30,6 +30,9 @@ class QToolButton;
 class QTreeView;
 class SelectorFecha;
 
+// "1200 archivos revisados, 35 encontrados": a running search's counts.
+QString textoRevisados(std::int64_t revisados, std::size_t encontrados);
+
 class TForm1 final : public QMainWindow {
 public:
     // argumento: the first command-line argument, if any.
@@ -75,6 +78,9 @@ public:
     // between two updates of that text (tests set both).
     std::function<std::chrono::steady_clock::time_point()> reloj = [] { return std::chrono::steady_clock::now(); };
     std::chrono::steady_clock::duration intervaloAvance = std::chrono::milliseconds(250);
+    // The least time between two updates of the search's counts in the
+    // status bar (each one is also news for a screen reader).
+    std::chrono::steady_clock::duration intervaloCuentas = std::chrono::milliseconds(250);
     // The longest time the window waited between two yields of the last
     // search, for measuring.
     std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
@@ -161,6 +167,8 @@ private:
     bool detenerComando_ = false;
     int comandosLargos_ = 0;
     bool cerrarAlTerminar_ = false;
+    // Pauses (true) and resumes the running copy's clock while a question waits.
+    std::function<void(bool)> avanceEnPausa_ = [](bool) {};
 
     ServiciosPlataforma& plataforma_;
     ConfiguracionRegional regional_;

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -72,8 +71,10 @@ void TForm1::btnBuscarClick()
     // the bar gets its maximum early and moves. Until the count is known the
     // bar's maximum is the largest count there can be, so the bar stays empty.
     // The count gets ahead of the scan soon, as it examines no files, and
-    // hands it the folders' listings, so each folder is read once.
-    ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
+    // hands it the folders' listings, so each folder is read once. Until the
+    // count is known the bar is a busy indicator and the status bar says how
+    // many files were examined and found so far.
+    ProgressBar->setRange(0, 0);
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
     const auto listados = std::make_shared<ListadosCompartidos>();
@@ -94,10 +95,13 @@ void TForm1::btnBuscarClick()
     };
     repaint();
 
+    CederConLimite mostrarCuentas([this] { panelEstado1->setText(textoRevisados(archivosRevisados, modelo->filas())); },
+                                  intervaloCuentas);
     CederConLimite ceder(
         [&] {
             ponerMaximo();
             modelo->publicar();
+            mostrarCuentas();
             plataforma_.ceder();
         },
         intervaloCeder);
@@ -142,6 +146,11 @@ void TForm1::btnBuscarClick()
         panelEstado0->setText(QStringLiteral("Búsqueda detenida"));
     else if (modelo->filas() == 0)
         plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
+}
+
+QString textoRevisados(std::int64_t revisados, std::size_t encontrados)
+{
+    return QStringLiteral("%1 archivos revisados, %2 encontrados").arg(revisados).arg(encontrados);
 }
 
 void TForm1::TimerProgresoTimer()

@@ -4,7 +4,9 @@
 
 #include "anclas.h"
 #include "cajaDias.h"
+#include "centrado.h"
 #include "datosDelAutor.h"
+#include "etiquetaRecortada.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 #include "selectorFecha.h"
@@ -42,9 +44,10 @@ QFont fuente(const QFont& base, int puntos, bool negrita)
     return resultado;
 }
 
-QLabel* etiqueta(QWidget* padre, const char* texto, int puntos = 8, bool negrita = false)
+template <typename Etiqueta = QLabel>
+Etiqueta* etiqueta(QWidget* padre, const char* texto, int puntos = 8, bool negrita = false)
 {
-    auto* label = new QLabel(QString::fromUtf8(texto), padre);
+    auto* label = new Etiqueta(QString::fromUtf8(texto), padre);
     label->setFont(fuente(padre->font(), puntos, negrita));
     return label;
 }
@@ -141,7 +144,8 @@ void TForm1::crearControles()
     LabelProgresoCopia = etiqueta(central, "LabelProgresoCopia", 9, true);
     anclaje_->colocar(LabelProgresoCopia, encimaDeSuBarra(LabelProgresoCopia, 16, 208, 752, 222),
                       anclaIzquierda | anclaDerecha | anclaAbajo);
-    LabelArchivoActual = etiqueta(central, "LabelArchivoActual", 9, true);
+    // The path of the file being copied loses its middle, not its name.
+    LabelArchivoActual = etiqueta<EtiquetaRecortada>(central, "LabelArchivoActual", 9, true);
     LabelArchivoActual->hide();
     anclaje_->colocar(LabelArchivoActual, encimaDeSuBarra(LabelArchivoActual, 17, 159, 751, 174),
                       anclaIzquierda | anclaDerecha | anclaAbajo);
@@ -151,14 +155,14 @@ void TForm1::crearControles()
     ProgressBarArchivo = new QProgressBar(central);
     ProgressBarArchivo->setRange(0, 100);
     ProgressBarArchivo->setValue(0);
-    ProgressBarArchivo->setTextVisible(false);
+    ProgressBarArchivo->setTextVisible(true);
     ProgressBarArchivo->setAccessibleName(QStringLiteral("Progreso del archivo"));
     ProgressBarArchivo->hide();
     anclaje_->colocar(ProgressBarArchivo, {16, 174, 752, 23}, anclaIzquierda | anclaDerecha | anclaAbajo);
     ProgressBar = new QProgressBar(central);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
+    ProgressBar->setTextVisible(true);
     ProgressBar->setAccessibleName(QStringLiteral("Progreso total"));
     anclaje_->colocar(ProgressBar, {16, 222, 656, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
     // Stops a running copy; shown beside the overall bar while one runs.
@@ -181,6 +185,8 @@ void TForm1::crearControles()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setAllColumnsShowFocus(true);
+    // A long path loses its middle, so the file name stays in view.
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     ListView1->setAccessibleName(QStringLiteral("Archivos encontrados"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
@@ -284,9 +290,12 @@ void TForm1::crearMenus()
 void TForm1::fijarTamanoInicial()
 {
     // The client area is the drawn size with the status bar at its bottom;
-    // the window cannot be made smaller than it starts.
+    // the window cannot be made smaller than it starts, except where the
+    // screen is smaller still.
     resize(areaCliente.width(), menuBar()->sizeHint().height() + areaCliente.height());
     setMinimumSize(size());
+    // On a small screen (or at a large scale) both give way to what fits.
+    ajustarAPantalla(*this);
 }
 
 void TForm1::conectarEventos()

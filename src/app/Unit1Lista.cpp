@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -147,6 +148,15 @@ void TForm1::enfocarPrimeraFila()
 
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The path column takes the width the list gains or loses.
+    if (objeto == ListView1 && evento->type() == QEvent::Resize) {
+        const auto* cambio = static_cast<QResizeEvent*>(evento);
+        if (cambio->oldSize().width() > 0) {
+            constexpr int anchoMinimo = 120;
+            const int ancho = ListView1->columnWidth(columnaArchivo) + cambio->size().width() - cambio->oldSize().width();
+            ListView1->setColumnWidth(columnaArchivo, std::max(anchoMinimo, ancho));
+        }
+    }
     if (objeto == ListView1 && (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
         const bool cubiertos = evento->type() == QEvent::ShowToParent;
         LabelProgresoCopia->setVisible(!cubiertos);

@@ -1,6 +1,7 @@
 #include "dialogoCarpetas.h"
 
 #include "centrado.h"
+#include "marcoDeDialogo.h"
 #include "iconoCarpeta.h"
 
 #include <QDialogButtonBox>
@@ -60,6 +61,7 @@ QString rutaAbreviada(const QString& ruta, int maximo)
 DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno)
 {
     setWindowTitle(QStringLiteral("Seleccionar carpeta"));
+    setWindowFlags(soloCerrar(windowFlags()));
     resize(620, 480);
 
     modelo_ = new QFileSystemModel(this);
@@ -259,8 +261,9 @@ int DialogoCarpetas::exec()
 
 void DialogoCarpetas::showEvent(QShowEvent* evento)
 {
-    // Placed once its layout has given it its size.
+    // Placed once its layout has given it its size, which fits the screen.
     QDialog::showEvent(evento);
+    ajustarAPantalla(*this);
     centrarEnPantalla(*this);
 }
 
@@ -270,7 +273,7 @@ void DialogoCarpetas::crearNuevaCarpeta()
     bool aceptado = false;
     QString nombre = QInputDialog::getText(this, QStringLiteral("Nueva carpeta"),
                                            QStringLiteral("Nombre de la nueva carpeta:"), QLineEdit::Normal,
-                                           QString(), &aceptado);
+                                           QString(), &aceptado, soloCerrar(Qt::Dialog));
     // The name is always taken below the selected folder.
     while (nombre.startsWith(u'/'))
         nombre.remove(0, 1);
@@ -278,8 +281,10 @@ void DialogoCarpetas::crearNuevaCarpeta()
         return;
     const QString nueva = QDir(padre).filePath(nombre);
     if (!QDir().mkpath(nueva)) {
-        QMessageBox::warning(this, QStringLiteral("Tarvelo"),
-                             QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva));
+        QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Tarvelo"),
+                          QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva), QMessageBox::Ok, this,
+                          soloCerrar(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint));
+        aviso.exec();
         return;
     }
     creadaAhora_ = QDir::cleanPath(nueva);
