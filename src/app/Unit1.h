@@ -60,6 +60,8 @@ public:
     QAction *Seleccionarcarpetaorigen1, *Seleccionarcarpetadestino1, *Restablecervaloresiniciales1, *Salir1;
     QAction *Ayudarpida1, *AcercadeTarvelo1, *MegustaesteprogramaDonar1, *Msprogramas1;
     QAction *Abrir1, *Abrircarpetacontenedora1, *Quitarseleccionadosdelalista1;
+    // The pop-up's sorting by each column, for the keyboard.
+    QMenu* Ordenarpor1;
 
     int columnaOrden = 0;
 
@@ -147,6 +149,8 @@ private:
     // leaves the focus on the list.
     void buscarDesdeElTeclado();
     void enfocarPrimeraFila();
+    // The pop-up menu from the keyboard (Shift+F10, the Menu key), at the current row.
+    void abrirMenuDesdeElTeclado();
     bool busquedaPorTeclado_ = false;
 
     // A long command (search, copy) runs with yields: closing the window

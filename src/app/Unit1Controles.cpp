@@ -12,6 +12,7 @@
 #include "selectorFecha.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -285,6 +286,17 @@ void TForm1::crearMenus()
     Quitarseleccionadosdelalista1 = PopupMenu1->addAction(QStringLiteral("Quitar seleccionados de la lista"));
     for (QAction* accion : {Abrir1, Abrircarpetacontenedora1, Quitarseleccionadosdelalista1})
         accion->setEnabled(false);
+    // Sorting from the keyboard: the same as a click on each header.
+    PopupMenu1->addSeparator();
+    Ordenarpor1 = PopupMenu1->addMenu(QStringLiteral("&Ordenar por"));
+    auto* columnas = new QActionGroup(Ordenarpor1);
+    for (int columna = 0; columna < columnasConAncho; ++columna) {
+        QAction* accion = Ordenarpor1->addAction(modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString());
+        accion->setCheckable(true);
+        accion->setChecked(columna == columnaOrden);
+        columnas->addAction(accion);
+        connect(accion, &QAction::triggered, this, [this, columna] { ListView1ColumnClick(columna); });
+    }
 }
 
 void TForm1::fijarTamanoInicial()
@@ -308,9 +320,12 @@ void TForm1::conectarEventos()
     connect(Restablecervaloresiniciales1, &QAction::triggered, this, &TForm1::Restablecervaloresiniciales1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });
-    // Esc stops the running search or copy.
+    // Esc stops the running search or copy, except while a drop-down, a
+    // menu or the calendar is open: then it only closes that.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-        if (comandosLargos_ > 0)
+        if (QWidget* emergente = QApplication::activePopupWidget())
+            emergente->close();
+        else if (comandosLargos_ > 0)
             detenerComando_ = true;
     });
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };

@@ -8,6 +8,8 @@
 #include "rutas.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -24,6 +26,17 @@ void TForm1::ListView1ColumnClick(int columna)
 {
     columnaOrden = columna;
     modelo->ordenar(columnaOrden);
+    // The menu shows the order, and a screen reader hears it.
+    const QList<QAction*> columnas = Ordenarpor1->actions();
+    if (columna >= 0 && columna < columnas.size())
+        columnas[columna]->setChecked(true);
+    static const char* const sentidos[] = {"de la A a la Z", "de mayor a menor", "más recientes primero",
+                                           "más recientes primero"};
+    if (columna >= 0 && columna < columnasConAncho)
+        ListView1->setAccessibleDescription(
+            QStringLiteral("Ordenada por %1, %2")
+                .arg(modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QString::fromUtf8(sentidos[columna])));
 }
 
 void TForm1::actualizarTamanoTotal()
@@ -139,6 +152,13 @@ void TForm1::buscarDesdeElTeclado()
     btnBuscar->click();
 }
 
+void TForm1::abrirMenuDesdeElTeclado()
+{
+    const QRect fila = ListView1->visualRect(ListView1->currentIndex());
+    const QPoint punto = fila.isValid() ? fila.bottomLeft() : QPoint(0, 0);
+    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(punto));
+}
+
 void TForm1::enfocarPrimeraFila()
 {
     ListView1->setFocus(Qt::OtherFocusReason);
@@ -167,9 +187,26 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         busquedaPorTeclado_ = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space;
     }
-    // The Delete key in the list removes the selected rows, then goes on to the list.
-    if (objeto == ListView1 && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
-        Quitarseleccionadosdelalista1->trigger();
+    if (objeto == ListView1 && evento->type() == QEvent::KeyPress) {
+        const auto* pulsada = static_cast<QKeyEvent*>(evento);
+        // The Delete key in the list removes the selected rows, then goes on to the list.
+        if (pulsada->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
+            Quitarseleccionadosdelalista1->trigger();
+        // Enter opens the selected row, as a double click does.
+        if (pulsada->key() == Qt::Key_Return || pulsada->key() == Qt::Key_Enter) {
+            ListView1DblClick();
+            return true;
+        }
+        if (pulsada->key() == Qt::Key_Menu || (pulsada->key() == Qt::Key_F10 && pulsada->modifiers() == Qt::ShiftModifier)) {
+            abrirMenuDesdeElTeclado();
+            return true;
+        }
+    }
+    // The Menu key also comes as a context-menu event of its own.
+    if (objeto == ListView1 && evento->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(evento)->reason() == QContextMenuEvent::Keyboard) {
+        abrirMenuDesdeElTeclado();
+        return true;
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }
