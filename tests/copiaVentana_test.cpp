@@ -259,6 +259,25 @@ TEST_F(CopiaVentanaTest, ElTiempoDeUnaPreguntaNoEsTiempoDeCopia)
     EXPECT_TRUE(rapido.match(textos.back()).hasMatch()) << textos.back().toStdString();
 }
 
+TEST_F(VentanaTest, UnDestinoDentroDelOrigenQuedaFueraYLaConfirmacionLoDice)
+{
+    CarpetaTemporal tmp;
+    tmp.escribir("origen/a.txt", "a");
+    tmp.escribir("origen/copia/a.txt", "a"); // the last backup
+    crear(tmp / "origen");
+    plataforma.carpetas = {tmp / "origen/copia"};
+    ventana->btnCarpeta2Click();
+    ventana->btnBuscarClick();
+    EXPECT_EQ(rutas(), (std::vector<std::string>{tmp / "origen/a.txt"}));
+    plataforma.respuestas = {Respuesta::no};
+    ventana->btnCopiarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].texto,
+              QString::fromStdString("Va a copiar 1 archivos en " + tmp / "origen/copia"
+                                     + "\nTamaño total 1 bytes.\nLa carpeta de destino está dentro de la de origen: "
+                                       "sus archivos no se buscaron ni se copian.\n¿Continuar?"));
+}
+
 TEST(AvanceCopiaFinal, MenosDeUnSegundoSeDiceAsi)
 {
     auto ahora = std::chrono::steady_clock::time_point{};

@@ -79,6 +79,8 @@ void TForm1::btnCarpeta2Click()
 void TForm1::fijarCarpetaDestino(const std::string& carpeta)
 {
     Edit2->fijarRuta(carpeta);
+    // What the last search said of the old destination no longer holds.
+    destinoExcluido_.clear();
     // Without a destination folder the copy cannot start.
     if (modelo->filas() > 0)
         btnCopiar->setEnabled(!Edit2->ruta().empty());

@@ -167,6 +167,9 @@ private:
     };
     std::vector<FalloCopia> noLeidos_;
     std::int64_t carpetasNoLeidas_ = 0;
+    // Where the last search met the destination folder inside the source
+    // and left it out; empty when it did not.
+    std::string destinoExcluido_;
     // Set by Cancelar, Esc or the close box: the running copy stops.
     bool detenerComando_ = false;
     int comandosLargos_ = 0;

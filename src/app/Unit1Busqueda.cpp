@@ -50,6 +50,11 @@ void TForm1::btnBuscarClick()
     const bool porTeclado = std::exchange(busquedaPorTeclado_, false);
     const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
+    // A destination inside the source is left out, as the command line
+    // leaves it out: its files are no files to back up.
+    const auto destino = Edit2->ruta().empty() ? std::nullopt : sistemaArchivosPosix().examinar(Edit2->ruta());
+    const auto excluida = destino ? std::optional(destino->identidad) : std::nullopt;
+    destinoExcluido_.clear();
     archivosRevisados = 0;
     ListView1->hide();
     vaciarLista();
@@ -78,9 +83,9 @@ void TForm1::btnBuscarClick()
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
     const auto listados = std::make_shared<ListadosCompartidos>();
-    std::jthread contador([&cuenta, origen, listados](const std::stop_token& parada) {
+    std::jthread contador([&cuenta, origen, excluida, listados](const std::stop_token& parada) {
         try {
-            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
+            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, excluida, {},
                                                       [&parada] { return parada.stop_requested(); }, listados);
             if (!parada.stop_requested())
                 cuenta = total;
@@ -115,6 +120,8 @@ void TForm1::btnBuscarClick()
     };
     contexto.detener = [this] { return detenerComando_; };
     contexto.listadosDeLaCuenta = listados;
+    contexto.excluida = excluida;
+    contexto.alExcluir = [this](const std::string& ruta) { destinoExcluido_ = ruta; };
     contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.

@@ -29,7 +29,12 @@ void TForm1::btnCopiarClick()
     const QString pregunta = QStringLiteral("Va a copiar ")
                              + QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas())))
                              + QStringLiteral(" en ") + Edit2->text()
-                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n¿Continuar?");
+                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n")
+                             + (destinoExcluido_.empty() ? QString()
+                                                         : QStringLiteral("La carpeta de destino está dentro de la de "
+                                                                          "origen: sus archivos no se buscaron ni se "
+                                                                          "copian.\n"))
+                             + QStringLiteral("¿Continuar?");
     if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
         return;
 
