@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTreeView>
@@ -58,7 +59,7 @@ QString rutaAbreviada(const QString& ruta, int maximo)
     return puntos + ruta.mid(corte);
 }
 
-DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno)
+DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno), fuentes_(fuentes)
 {
     setWindowTitle(QStringLiteral("Seleccionar carpeta"));
     setWindowFlags(soloCerrar(windowFlags()));
@@ -82,15 +83,16 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
 
     lugares_ = new QListWidget(this);
     lugares_->setAccessibleName(QStringLiteral("Lugares"));
-    for (const Lugar& lugar : lugaresDe(fuentes)) {
-        auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
-        elemento->setData(Qt::UserRole, lugar.carpeta);
-        elemento->setToolTip(lugar.carpeta);
-    }
-    lugares_->setMaximumWidth(lugares_->sizeHintForColumn(0) + 2 * lugares_->frameWidth() + 24);
+    actualizarLugares();
     connect(lugares_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* elemento) { irA(elemento->data(Qt::UserRole).toString()); });
     lugares_->installEventFilter(this);
+    // The system marks its list of mounts when a drive comes or goes.
+    montajes_.setFileName(QStringLiteral("/proc/self/mounts"));
+    if (montajes_.open(QIODevice::ReadOnly)) {
+        auto* aviso = new QSocketNotifier(montajes_.handle(), QSocketNotifier::Exception, this);
+        connect(aviso, &QSocketNotifier::activated, this, &DialogoCarpetas::actualizarLugares);
+    }
 
     estado_ = new QLabel(this);
     estado_->setTextFormat(Qt::PlainText);
@@ -141,6 +143,31 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
     setTabOrder(lugares_, arbol_);
 }
 
+void DialogoCarpetas::actualizarLugares()
+{
+    lugares_->clear();
+    for (const Lugar& lugar : lugaresDe(fuentes_)) {
+        auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
+        elemento->setData(Qt::UserRole, lugar.carpeta);
+        elemento->setToolTip(lugar.carpeta);
+    }
+    lugares_->setMaximumWidth(lugares_->sizeHintForColumn(0) + 2 * lugares_->frameWidth() + 24);
+    marcarLugar();
+}
+
+void DialogoCarpetas::marcarLugar()
+{
+    // The place of the folder the tree is on, or none (also before the tree is made).
+    const QString carpeta = arbol_ != nullptr ? carpetaElegida() : QString();
+    for (int fila = 0; fila < lugares_->count(); ++fila)
+        if (!carpeta.isEmpty() && lugares_->item(fila)->data(Qt::UserRole).toString() == carpeta) {
+            lugares_->setCurrentRow(fila);
+            return;
+        }
+    lugares_->clearSelection();
+    lugares_->setCurrentItem(nullptr);
+}
+
 void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
 {
     nueva_->setEnabled(permitir);
@@ -168,6 +195,7 @@ void DialogoCarpetas::alCambiarSeleccion()
     const QString carpeta = carpetaElegida();
     estado_->setText(rutaAbreviada(carpeta));
     aceptar_->setEnabled(arbol_->currentIndex().isValid());
+    marcarLugar();
     if (!ruta_->hasFocus())
         ruta_->setText(carpeta);
 }
