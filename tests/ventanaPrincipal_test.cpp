@@ -139,10 +139,14 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
         {f.Edit1, "Carpeta de origen"},          {f.Edit2, "Carpeta de destino"},
         {f.SpinEdit1, "Días"},                   {f.DateTimePicker1, "Fecha"},
         {f.ListView1, "Archivos encontrados"},   {f.ProgressBar, "Progreso total"},
-        {f.ProgressBarArchivo, "Progreso del archivo"},
+        {f.ProgressBarArchivo, "Progreso del archivo"},  {f.ComboFecha, "Tipo de fecha"},
+        {f.statusBar(), "Barra de estado"},
     };
     for (const auto& [control, nombre] : nombres)
         EXPECT_EQ(control->accessibleName(), QString::fromUtf8(nombre));
+    // The labels above the bars are tied to them.
+    EXPECT_EQ(f.LabelArchivoActual->buddy(), f.ProgressBarArchivo);
+    EXPECT_EQ(f.LabelProgresoCopia->buddy(), f.ProgressBar);
 
     const std::vector<QWidget*> esperado = {f.Edit1,     f.btnCarpeta1, f.ComboFecha, f.SpinEdit1, f.DateTimePicker1,
                                             f.btnBuscar, f.ListView1,   f.Edit2,      f.btnCarpeta2, f.btnCopiar};

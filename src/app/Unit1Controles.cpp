@@ -205,6 +205,10 @@ void TForm1::crearControles()
     LabelProgresoCopia->hide();
     ProgressBar->hide();
 
+    // Each label above a bar names it for a screen reader.
+    LabelArchivoActual->setBuddy(ProgressBarArchivo);
+    LabelProgresoCopia->setBuddy(ProgressBar);
+    statusBar()->setAccessibleName(QStringLiteral("Barra de estado"));
     panelEstado0 = new QLabel(this);
     panelEstado0->setFixedWidth(150);
     panelEstado1 = new QLabel(this);
@@ -246,6 +250,8 @@ void TForm1::crearControles()
     ComboFecha->addItems({QStringLiteral("Modificados"), QStringLiteral("Solo creados")});
     ComboFecha->setCurrentIndex(0);
     ComboFecha->setToolTip(QStringLiteral("Buscar archivos por fecha de modificación o creación"));
+    // Named for what it chooses, not by the choice it shows.
+    ComboFecha->setAccessibleName(QStringLiteral("Tipo de fecha"));
     // "hace:" follows right after the selector, so it grows to the left.
     anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
 
