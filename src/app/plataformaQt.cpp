@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <vector>
@@ -47,7 +48,12 @@ void conRutaAbreviada(QMessageBox& caja, const QString& ruta, const QString& com
     if (etiqueta == nullptr)
         return;
     const QFontMetrics medidas(etiqueta->font());
-    const int ancho = std::max(medidas.averageCharWidth() * 72, medidas.horizontalAdvance(comparacion));
+    // Room for a long path, within most of the screen; a little slack so
+    // that the comparison line never wraps.
+    const QScreen* pantalla = caja.screen();
+    const int limite = pantalla != nullptr ? pantalla->availableGeometry().width() * 3 / 4 : 800;
+    const int ancho = std::min(limite, std::max(medidas.averageCharWidth() * 110, medidas.horizontalAdvance(comparacion))
+                                           + 2 * medidas.averageCharWidth());
     const int resto = medidas.horizontalAdvance(textoPreguntaReemplazo(QString()));
     caja.setText(textoPreguntaReemplazo(medidas.elidedText(ruta, Qt::ElideMiddle, ancho - resto)) + u'\n'
                  + comparacion);
