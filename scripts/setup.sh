@@ -12,7 +12,11 @@ paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark
   # and a window manager, so placement, frames and focus behave as on a desktop
   openbox
   # the package, its manual pages, completion and units, and their checks
-  dpkg-dev file lintian appstream man-db bash-completion systemd)
+  dpkg-dev file lintian appstream man-db bash-completion systemd
+  # a kill injected at a chosen system call
+  strace
+  # real destinations the tests make and mount: FAT32, exFAT and NTFS through FUSE, btrfs and xfs
+  fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g btrfs-progs xfsprogs e2fsprogs)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || faltan+=("$p")

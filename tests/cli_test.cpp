@@ -2,19 +2,23 @@
 #include "mensajes.h"
 #include "opciones.h"
 #include "salidaFilas.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <sstream>
 #include <csignal>
 #include <grp.h>
 #include <dirent.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,7 +67,46 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"-d", "0", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "1000000000", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "7x", "/x"}, Accion::error, 0, "de 1 a 999999999"},
-    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"}));
+    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    // Attached values, grouped letters, abbreviations, and "--".
+    CasoOpciones{{"-d5", "/x"}, Accion::listar, 5, ""},
+    CasoOpciones{{"-0d12", "/x"}, Accion::listar, 12, ""},
+    CasoOpciones{{"/x", "-0", "-d", "3"}, Accion::listar, 3, ""},
+    CasoOpciones{{"--dia=4", "/x"}, Accion::listar, 4, ""},
+    CasoOpciones{{"--dias=", "/x"}, Accion::error, 0, "de 1 a 999999999: \"\""},
+    CasoOpciones{{"-", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"-d", "2", "--", "-d5", "--ayuda"}, Accion::copiar, 2, ""},
+    CasoOpciones{{"--", "/x", "--", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
+    CasoOpciones{{"--reemplazar=siempre", "/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"--help", "-x"}, Accion::ayuda, 0, ""},
+    CasoOpciones{{"-0h"}, Accion::ayuda, 0, ""},
+    // Errors name the option as written, never getopt's own text.
+    CasoOpciones{{"-0x", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--creados", "-x0", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--nada=3", "/x"}, Accion::error, 0, "Opción desconocida: --nada."},
+    CasoOpciones{{"/x", "--dias"}, Accion::error, 0, "Falta el número de días después de --dias."},
+    CasoOpciones{{"/x", "-0d"}, Accion::error, 0, "Falta el número de días después de -d."},
+    CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca"},
+    CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca: \"a\""},
+    CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."},
+    CasoOpciones{{"--fechas=iso", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"--fechas", "ISO", "/x"}, Accion::error, 0, "--fechas admite regional o iso: \"ISO\"."},
+    CasoOpciones{{"/x", "--fechas"}, Accion::error, 0, "--fechas admite regional o iso: \"\"."},
+    CasoOpciones{{"--fechas", "regional", "/x", "/y"}, Accion::error, 0, "--fechas sirve solo para listar"}));
+
+TEST(Opciones, LeenLasCarpetasYLasBanderas)
+{
+    const OpcionesCli opciones = leerOpciones({"-0d5", "--creados", "--", "-a"});
+    EXPECT_EQ(opciones.origen, "-a");
+    EXPECT_TRUE(opciones.separarConNul);
+    EXPECT_TRUE(opciones.soloCreados);
+    const OpcionesCli copia = leerOpciones({"/x", "--reemplazar", "nunca", "--", "--y"});
+    EXPECT_EQ(copia.origen, "/x");
+    EXPECT_EQ(copia.destino, "--y");
+    EXPECT_EQ(copia.reemplazo, OpcionesCli::Reemplazo::nunca);
+    EXPECT_FALSE(copia.fechas);
+    EXPECT_EQ(leerOpciones({"--fechas", "iso", "/x"}).fechas, OpcionesCli::Fechas::iso);
+}
 
 // What escribirFila writes for one row.
 std::string filaEscrita(const FilaResultado& fila, bool separarConNul)
@@ -95,7 +138,10 @@ struct Resultado {
 struct Arranque {
     std::string salida;          // a file; empty: the test folder's "salida"
     bool tuberiaCerrada = false; // standard output is a pipe nobody reads
+    bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
+    rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
+    const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
 };
 
 int codigoDe(int estado)
@@ -124,17 +170,25 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
 {
     const std::string salida = arranque.salida.empty() ? tmp / "salida" : arranque.salida, errores = tmp / "errores";
     int tubo[2] = {-1, -1};
-    if (arranque.tuberiaCerrada && pipe(tubo) != 0)
+    const bool cerrada = arranque.tuberiaCerrada || arranque.erroresCerrados;
+    if (cerrada && pipe(tubo) != 0)
         return {-1, {}, {}};
     const pid_t hijo = fork();
     if (hijo == 0) {
         dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (arranque.tuberiaCerrada)
+        dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (cerrada)
             close(tubo[0]);
+        rlimit limite{};
+        if (arranque.limiteDeArchivos != 0 && getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+            limite.rlim_cur = arranque.limiteDeArchivos;
+            setrlimit(RLIMIT_NOFILE, &limite);
+        }
+        if (arranque.zonaHoraria != nullptr)
+            setenv("TZ", arranque.zonaHoraria, 1);
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
     }
-    if (arranque.tuberiaCerrada) {
+    if (cerrada) {
         close(tubo[0]);
         close(tubo[1]);
     }
@@ -192,24 +246,115 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
     CarpetaTemporal tmp;
     const std::string archivo = tmp.escribir("archivo");
     const std::vector<std::vector<std::string>> casos = {
-        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta(), tmp.ruta()},
+        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp.ruta(), tmp.ruta(), tmp.ruta()}, {tmp / "no-existe"}, {archivo},
     };
-    for (const auto& argumentos : casos) {
-        const Resultado r = ejecutar(tmp, argumentos);
+    // The command line's own errors end with the hint, the others are one line.
+    const std::size_t deLaLinea = 4;
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        const Resultado r = ejecutar(tmp, casos[i]);
         EXPECT_EQ(r.codigo, 2);
         EXPECT_EQ(r.salida, "");
         EXPECT_TRUE(r.errores.starts_with("tarvelo-cli: ")) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        const std::string sugerencia = "\nPruebe 'tarvelo-cli --ayuda' para más información.\n";
+        EXPECT_EQ(r.errores.ends_with(sugerencia), i < deLaLinea) << r.errores;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), i < deLaLinea ? 2 : 1) << r.errores;
     }
+    // getopt's own English texts never show.
+    EXPECT_EQ(ejecutar(tmp, {"-q", tmp.ruta()}).errores,
+              "tarvelo-cli: Opción desconocida: -q.\nPruebe 'tarvelo-cli --ayuda' para más información.\n");
+}
+
+// A name made to clear the screen and show forged text, listed at a
+// terminal: its control characters come escaped; through a pipe, raw.
+TEST(TarveloCli, FilasEnLaTerminalEscapanLosControles)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/x\033[2J\033[Hfalso", "x");
+    int maestro = -1;
+    const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
+    if (hijo == 0) {
+        dup2(open((tmp / "errores").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execl(RUTA_TARVELO_CLI, RUTA_TARVELO_CLI, origen.c_str(), nullptr);
+        _exit(127);
+    }
+    std::string pantalla;
+    char bloque[4096];
+    for (ssize_t n; (n = read(maestro, bloque, sizeof bloque)) > 0;)
+        pantalla.append(bloque, static_cast<std::size_t>(n));
+    close(maestro);
+    waitpid(hijo, nullptr, 0);
+    EXPECT_EQ(pantalla.find('\033'), std::string::npos) << pantalla;
+    EXPECT_NE(pantalla.find(origen + "/x\\033[2J\\033[Hfalso\t"), std::string::npos) << pantalla;
+    EXPECT_EQ(ejecutar(tmp, {origen}).salida.find(origen + "/x\033[2J\033[Hfalso\t"), 0u);
 }
 
 TEST(TarveloCli, AyudaYVersion)
 {
     CarpetaTemporal tmp;
-    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, "tarvelo-cli 1.0\n");
+    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, std::string("tarvelo-cli ") + versionTarvelo + "\n");
     const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));
+}
+
+// What date -d reads in a text: seconds since 1970; -1 when it reads nothing.
+std::int64_t segundosSegunDate(const std::string& texto)
+{
+    const std::string orden = "date -d '" + texto + "' +%s 2>/dev/null";
+    std::FILE* salida = popen(orden.c_str(), "r");
+    char linea[64] = "";
+    const bool leido = salida != nullptr && std::fgets(linea, sizeof linea, salida) != nullptr;
+    const bool bien = salida != nullptr && pclose(salida) == 0;
+    return leido && bien ? std::strtoll(linea, nullptr, 10) : -1;
+}
+
+// The date fields of each row, by file name.
+std::map<std::string, std::pair<std::string, std::string>> fechasDeLasFilas(const std::string& salida)
+{
+    std::map<std::string, std::pair<std::string, std::string>> fechas;
+    std::istringstream flujo(salida);
+    for (std::string linea; std::getline(flujo, linea);) {
+        std::vector<std::string> campos;
+        std::istringstream filas(linea);
+        for (std::string campo; std::getline(filas, campo, '\t');)
+            campos.push_back(campo);
+        if (campos.size() == 5)
+            fechas[campos[0].substr(campos[0].rfind('/') + 1)] = {campos[2], campos[3]};
+    }
+    return fechas;
+}
+
+TEST(TarveloCli, FechasIsoQueDateLeeDeVuelta)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    const Instante invierno{1768471200, 250'000'000}, verano{1782900000, 0};
+    const std::int64_t antes = instanteActual().segundos;
+    fijarModificado(tmp.escribir("origen/invierno"), invierno);
+    fijarModificado(tmp.escribir("origen/verano"), verano);
+    const std::int64_t despues = instanteActual().segundos;
+
+    // Selected by creation (now); the modification stamps lie in both seasons.
+    Arranque enMadrid;
+    enMadrid.zonaHoraria = "Europe/Madrid";
+    const Resultado r = ejecutar(tmp, {"--creados", "--fechas", "iso", "-d1", origen}, enMadrid);
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    const auto fechas = fechasDeLasFilas(r.salida);
+    ASSERT_EQ(fechas.size(), 2u) << r.salida;
+    EXPECT_EQ(fechas.at("invierno").first, "2026-01-15T11:00:00+01:00");
+    EXPECT_EQ(fechas.at("verano").first, "2026-07-01T12:00:00+02:00");
+    EXPECT_EQ(segundosSegunDate(fechas.at("invierno").first), invierno.segundos);
+    EXPECT_EQ(segundosSegunDate(fechas.at("verano").first), verano.segundos);
+    for (const auto& [nombre, fecha] : fechas) {
+        const std::int64_t creado = segundosSegunDate(fecha.second);
+        EXPECT_TRUE(creado >= antes && creado <= despues) << nombre << ": " << fecha.second;
+    }
+
+    // The regional texts stay the default, and can be asked for by name.
+    const Resultado regional = ejecutar(tmp, {"--creados", "-d1", origen}, enMadrid);
+    EXPECT_EQ(fechasDeLasFilas(regional.salida).at("verano").first, "1/7/26 12:00:00");
+    EXPECT_EQ(ejecutar(tmp, {"--creados", "-d1", "--fechas=regional", origen}, enMadrid).salida, regional.salida);
 }
 
 } // namespace
@@ -269,7 +414,9 @@ TEST_F(CopiaCliTest, UsoIncorrecto)
              {"--reemplazar", "siempre", origen}}) {
         const Resultado r = ejecutar(tmp, argumentos);
         EXPECT_EQ(r.codigo, 2) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        // The command line's own errors add the hint to the help.
+        const bool deLaLinea = argumentos[1] != archivo;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), deLaLinea ? 2 : 1) << r.errores;
     }
     EXPECT_EQ(access((tmp / "d").c_str(), F_OK), -1);
 }
@@ -316,6 +463,27 @@ TEST_F(LecturaCliTest, CarpetaIlegibleSeNombraYDaCodigoUno)
     EXPECT_EQ(copia.errores, aviso + "Copiados 1 de 1 archivos (1 bytes).\n");
 }
 
+// `tarvelo-cli … 2>&1 | head -1`: the messages cannot be written, the copy
+// goes on all the same and its exit code says how it ended.
+TEST_F(LecturaCliTest, ErroresCerradosNoDetienenLaCopia)
+{
+    tmp.carpeta("destino");
+    chmod((tmp / "destino").c_str(), 0777);
+    for (int i = 0; i < 20; ++i) {
+        tmp.escribir("origen/f-" + std::to_string(i), "nuevo");
+        fijarModificado(tmp.escribir("destino/f-" + std::to_string(i), "viejo"), {1'000'000'000, 0});
+    }
+    Arranque sinErrores;
+    sinErrores.comoOtroUsuario = true;
+    sinErrores.erroresCerrados = true;
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"}, sinErrores);
+    EXPECT_EQ(r.codigo, 1); // the unreadable folder
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "a");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(leerContenido(tmp / ("destino/f-" + std::to_string(i))), "nuevo") << i;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
 TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
 {
     CarpetaTemporal tmp;
@@ -331,6 +499,48 @@ TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
     r = ejecutar(tmp, {origen}, tuberia);
     EXPECT_EQ(r.codigo, 128 + SIGPIPE);
     EXPECT_EQ(r.errores, "");
+}
+
+// `ulimit -n 16`: the program raises the soft limit to the hard one, so a
+// tree deeper and wider than 16 descriptors is copied whole.
+TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    for (int carpeta = 0; carpeta < 40; ++carpeta)
+        for (int archivo = 0; archivo < 10; ++archivo)
+            tmp.escribir("origen/c" + std::to_string(carpeta) + "/d/f" + std::to_string(archivo), "x");
+    Arranque pocos;
+    pocos.limiteDeArchivos = 16;
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"}, pocos);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
+}
+
+// A kill right after a temporary is made, before it is marked as ours (strace
+// delivers SIGKILL as the mark is set): the next run leaves no temporary.
+TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
+{
+    if (access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "sin strace (paquete strace)";
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        dup2(open("/dev/null", O_WRONLY), 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        setenv("LC_ALL", "es_AR.UTF-8", 1);
+        execl("/usr/bin/strace", "strace", "-f", "-o", "/dev/null", "-e", "trace=fsetxattr", "-e",
+              "inject=fsetxattr:signal=SIGKILL", RUTA_TARVELO_CLI, "--reemplazar", "siempre", origen.c_str(),
+              (tmp / "destino").c_str(), nullptr);
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(hijo, &estado, 0);
+    ASSERT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
+    const Resultado r = ejecutar(tmp, {"--reemplazar", "nunca", origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)
@@ -397,8 +607,11 @@ TEST(TarveloCli, DestinoHechoDentroDelOrigenDuranteLaBusqueda)
 }
 
 // Runs a copy that stops at the replace question (standard input a pipe
-// that never answers), sends the signal there and waits for the end.
-Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal)
+// that never answers), sends the signal there and waits for the end. With
+// ignorada the program starts with the signal ignored, as under nohup, and
+// its input is closed after the signal so that the question ends.
+Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::string> argumentos, int senal,
+                                  bool ignorada = false)
 {
     int entrada[2], errores[2];
     if (pipe(entrada) != 0 || pipe(errores) != 0)
@@ -410,6 +623,8 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         dup2(errores[1], 2);
         close(entrada[1]);
         close(errores[0]);
+        if (ignorada)
+            signal(senal, SIG_IGN);
         ejecutarEnHijo(std::move(argumentos), false);
     }
     close(entrada[0]);
@@ -422,10 +637,13 @@ Resultado interrumpirEnLaPregunta(const CarpetaTemporal& tmp, std::vector<std::s
         if (!senalEnviada && texto.find("[c] cancelar: ") != std::string::npos) {
             kill(hijo, senal);
             senalEnviada = true;
+            if (ignorada)
+                close(std::exchange(entrada[1], -1));
         }
     }
     close(errores[0]);
-    close(entrada[1]);
+    if (entrada[1] >= 0)
+        close(entrada[1]);
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return {codigoDe(estado), {}, texto};
@@ -444,6 +662,19 @@ TEST_F(CopiaCliTest, UnaSenalTerminaLaCopiaLimpiamente)
         EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo y distinto");
     }
     EXPECT_EQ(temporalesEn(tmp / "destino") + temporalesEn(tmp / "destino/sub"), 0u);
+}
+
+// nohup ignores SIGHUP, a shell's background job SIGINT: the copy goes on
+// through them and ends as it would (no answer: the existing file kept).
+TEST_F(CopiaCliTest, UnaSenalIgnoradaAlEmpezarSigueIgnorada)
+{
+    tmp.escribir("destino/a.txt", "viejo y distinto");
+    for (const int senal : {SIGHUP, SIGINT, SIGTERM}) {
+        const Resultado r = interrumpirEnLaPregunta(tmp, {"--reemplazar", "preguntar", origen, tmp / "destino"}, senal, true);
+        EXPECT_EQ(r.codigo, 0) << r.errores;
+        EXPECT_EQ(r.errores.find("Copia cancelada: "), std::string::npos) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "bb");
+    }
 }
 
 } // namespace

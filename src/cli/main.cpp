@@ -1,6 +1,7 @@
 // tarvelo-cli: the same search as the window, for scripts and scheduled runs.
 #include "busquedaCli.h"
 #include "copiaCli.h"
+#include "limiteDeArchivos.h"
 #include "mensajes.h"
 #include "motivos.h"
 #include "opciones.h"
@@ -8,11 +9,13 @@
 #include "resumen.h"
 #include "salidaFilas.h"
 #include "senales.h"
+#include "version.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -34,9 +37,10 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     const SenalesDeParada senales;
+    const bool paraTerminal = isatty(STDOUT_FILENO) != 0;
     std::int64_t filas = 0, bytes = 0;
     const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
-        escribirFila(stdout, fila, opciones.separarConNul);
+        escribirFila(stdout, fila, opciones.separarConNul, paraTerminal);
         if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
@@ -60,16 +64,18 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 
 int main(int argc, char** argv)
 {
+    subirLimiteDeArchivosAbiertos();
     const OpcionesCli opciones = leerOpciones(std::vector<std::string>(argv + 1, argv + argc));
     switch (opciones.accion) {
     case OpcionesCli::Accion::ayuda:
         std::fputs(textoUso, stdout);
         return 0;
     case OpcionesCli::Accion::version:
-        std::puts("tarvelo-cli 1.0");
+        std::printf("tarvelo-cli %s\n", versionTarvelo);
         return 0;
     case OpcionesCli::Accion::error:
         avisar(textoVisible(opciones.error));
+        std::fprintf(stderr, "%s\n", textoSugerencia);
         return 2;
     case OpcionesCli::Accion::listar:
     case OpcionesCli::Accion::copiar:
@@ -87,5 +93,8 @@ int main(int argc, char** argv)
         avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
         return 2;
     }
+    // A closed standard error (`2>&1 | head -1`) must not end a copy halfway:
+    // its messages are lost, the copy goes on and its exit code says how.
+    std::signal(SIGPIPE, SIG_IGN);
     return copiarDesdeLaLinea(opciones, regional);
 }

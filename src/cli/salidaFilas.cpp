@@ -1,4 +1,5 @@
 #include "salidaFilas.h"
+#include "mensajes.h"
 
 #include <array>
 #include <cstring>
@@ -37,14 +38,16 @@ void agregarEscapado(std::string& texto, const std::string& campo)
 
 } // namespace
 
-void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul)
+void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul, bool paraTerminal)
 {
     thread_local std::string linea;
     linea.clear();
     for (const std::string* campo : {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes}) {
         if (campo != &fila.ruta)
             linea += '\t';
-        if (separarConNul)
+        if (paraTerminal)
+            linea += textoVisible(*campo);
+        else if (separarConNul)
             linea += *campo;
         else
             agregarEscapado(linea, *campo);

@@ -35,8 +35,13 @@ SenalesDeParada::SenalesDeParada()
     // which returns on a signal all the same.
     accion.sa_flags = SA_RESETHAND | SA_RESTART;
     sigemptyset(&accion.sa_mask);
-    for (std::size_t i = 0; i < std::size(senales_); ++i)
-        sigaction(senales_[i], &accion, &anteriores_[i]);
+    for (std::size_t i = 0; i < std::size(senales_); ++i) {
+        // A signal ignored when the program started (nohup, a background
+        // job of a shell) stays ignored.
+        sigaction(senales_[i], nullptr, &anteriores_[i]);
+        if (anteriores_[i].sa_handler != SIG_IGN)
+            sigaction(senales_[i], &accion, nullptr);
+    }
 }
 
 SenalesDeParada::~SenalesDeParada()

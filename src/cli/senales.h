@@ -11,8 +11,9 @@ extern std::atomic<int> senalRecibida;
 // Readable once a signal came, so a wait for input can end on it.
 int descriptorDeSenal();
 
-// While it lives, the three signals set senalRecibida. A second signal ends
-// the program at once (a temporary it leaves is removed by the next run).
+// While it lives, the three signals set senalRecibida, except those the
+// program was started with ignored. A second signal ends the program at once
+// (a temporary it leaves is removed by the next run).
 class SenalesDeParada {
 public:
     SenalesDeParada();

@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 
 #include <random>
+#include <string>
 
 namespace {
 
@@ -45,8 +46,35 @@ bool esNombreTemporal(std::string_view nombre)
            && nombre.find_first_not_of(letras, prefijo.size()) == std::string_view::npos;
 }
 
+namespace {
+
+// Where the file system makes unnamed files, the temporary is locked and
+// marked before it gets its name: a kill at any moment leaves nothing, or a
+// temporary the next run knows as ours. Not open where it cannot be made so.
+Descriptor temporalMarcadoAntesDeNombrar(int carpeta, std::string& nombre)
+{
+    Descriptor archivo(openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (!archivo.abierto())
+        return archivo;
+    flock(archivo.numero(), LOCK_EX | LOCK_NB);
+    fsetxattr(archivo.numero(), atributoDeMarca, marca.data(), marca.size(), 0);
+    const std::string propio = "/proc/self/fd/" + std::to_string(archivo.numero());
+    for (int intento = 0; intento < 100; ++intento) {
+        nombre = nombreAlAzar();
+        if (linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return archivo;
+        if (errno != EEXIST)
+            break;
+    }
+    return Descriptor();
+}
+
+} // namespace
+
 Descriptor crearTemporal(int carpeta, std::string& nombre)
 {
+    if (Descriptor archivo = temporalMarcadoAntesDeNombrar(carpeta, nombre); archivo.abierto())
+        return archivo;
     for (int intento = 0; intento < 100; ++intento) {
         nombre = nombreAlAzar();
         Descriptor archivo(openat(carpeta, nombre.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
