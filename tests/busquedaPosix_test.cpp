@@ -214,6 +214,29 @@ TEST_F(BusquedaPosixTest, EnlacesQueFormanCiclosTerminan)
               (std::vector<std::string>{origen + "/a/b/a-otra/g", origen + "/a/b/f"}));
 }
 
+// Whatever order the disk lists them in, the source's folders come at their
+// own paths (links to them sort before and after them) and the folder
+// outside at the first of its two links by path; the count, the scan and the
+// scan that takes the count's listings agree.
+TEST_F(BusquedaPosixTest, CarpetasEnSuRutaAunqueUnEnlaceVengaAntes)
+{
+    const std::string origen = tmp / "origen";
+    tmp.escribir("origen/a-real/f");
+    tmp.escribir("origen/z-real/g");
+    tmp.escribir("fuera/h");
+    for (const auto& [destino, enlace] : {std::pair{"a-real", "z-atajo"}, {"z-real", "a-atajo"}, {"../fuera", "m-fuera"},
+                                          {"../fuera", "c-fuera"}, {"..", "z-real/arriba"}})
+        ASSERT_EQ(symlink(destino, (origen + "/" + enlace).c_str()), 0);
+    const std::vector<std::string> esperadas{origen + "/a-real/f", origen + "/c-fuera/h", origen + "/z-real/g"};
+
+    EXPECT_EQ(rutasOrdenadasDe(buscarEn(origen, 7)), esperadas);
+    EXPECT_EQ(contar(origen), 3);
+    listadosDeLaCuenta = std::make_shared<ListadosCompartidos>();
+    EXPECT_EQ(contarArchivos(*sistemaQueGuardaListados(listadosDeLaCuenta), origen), 3);
+    EXPECT_EQ(rutasOrdenadasDe(buscarEn(origen, 7)), esperadas);
+    EXPECT_EQ(listadosDeLaCuenta->tomados(), 4u); // origen, a-real, z-real, fuera
+}
+
 TEST_F(BusquedaPosixTest, CadenaDeEnlacesDoblesListaCadaArchivoUnaVez)
 {
     // Folders c0…c30 outside the source, each with a file and two links to

@@ -207,7 +207,58 @@ TEST_F(BusquedaTest, EnlacesQueVuelvenAtrasNoSeRecorrenDeNuevo)
     filas.clear();
     EXPECT_EQ(contarArchivos(sistema, "/d"), 1);
     EXPECT_TRUE(buscar("/d", 7));
-    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub-otra-vez/f"}));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/sub/f"}));
+}
+
+// A folder of the source is listed at its own path, whether a link to it
+// comes before or after it in the listing and sorts before or after it; a
+// folder outside is listed once, at the first of its links in path order,
+// links of the source before links met through them; loops end.
+TEST_F(BusquedaTest, CadaCarpetaEnSuRutaYLasDeFueraEnElPrimerEnlace)
+{
+    const struct {
+        const char* real;
+        const char* enlace;
+        bool enlacePrimero;
+    } casos[] = {
+        {"z-real", "a-atajo", true},
+        {"z-real", "a-atajo", false},
+        {"a-real", "z-atajo", true},
+        {"a-real", "z-atajo", false},
+    };
+    for (const auto& caso : casos) {
+        SistemaFalso falso;
+        auto raiz = falso.raiz("/d");
+        auto fuera = falso.raiz("/fuera");
+        auto otra = falso.raiz("/otra");
+        fuera->agregarArchivo("g", 1, ahora, ahora);
+        otra->agregarArchivo("h", 1, ahora, ahora);
+        fuera->agregarEnlace("otra", otra);
+        fuera->agregarEnlace("vuelta", raiz);
+        fuera->agregarEnlace("yo", fuera);
+        raiz->agregarEnlace("m-fuera", fuera);
+        raiz->agregarEnlace("z-otra", otra);
+        NodoFalso& real = raiz->agregarCarpeta(caso.real);
+        real.agregarArchivo("f", 1, ahora, ahora);
+        real.agregarEnlace("arriba", raiz);
+        raiz->agregarEnlace("c-fuera", fuera);
+        raiz->agregarEnlace(caso.enlace, raiz->hijos[2].second);
+        if (caso.enlacePrimero)
+            std::swap(raiz->hijos[2], raiz->hijos[4]);
+
+        std::vector<std::string> vistas;
+        const ContextoBusqueda contexto{
+            falso,   [] { return 0; },
+            [] { return ahora; },
+            [&vistas](FilaResultado&& fila) { vistas.push_back(fila.ruta); },
+            [] {},
+        };
+        EXPECT_TRUE(buscarArchivos(contexto, "/d", 7));
+        const std::string propia = std::string("/d/") + caso.real + "/f";
+        EXPECT_EQ(vistas, (std::vector<std::string>{propia, "/d/c-fuera/g", "/d/z-otra/h"}))
+            << caso.real << " " << caso.enlace << " " << caso.enlacePrimero;
+        EXPECT_EQ(contarArchivos(falso, "/d"), 3);
+    }
 }
 
 TEST_F(BusquedaTest, LoQueNoSePuedeLeerSeAvisaYLaBusquedaSigue)

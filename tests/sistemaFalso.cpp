@@ -13,6 +13,14 @@ std::shared_ptr<NodoFalso> nuevoNodo(bool carpeta)
     return nodo;
 }
 
+std::shared_ptr<NodoFalso> hijoDe(const NodoFalso& nodo, std::string_view nombre)
+{
+    for (const auto& [clave, hijo] : nodo.hijos)
+        if (clave == nombre)
+            return hijo;
+    return nullptr;
+}
+
 class ListadoFalso final : public Listado {
 public:
     ListadoFalso(std::shared_ptr<NodoFalso> nodo, SistemaFalso& sistema) : nodo_(std::move(nodo)), sistema_(sistema) {}
@@ -51,7 +59,8 @@ public:
         if (indice >= nodo_->hijos.size())
             return false;
         ++posicion_;
-        entrada = {nodo_->hijos[indice].first, TipoListado::desconocido};
+        const std::string& nombre = nodo_->hijos[indice].first;
+        entrada = {nombre, nodo_->enlaces.contains(nombre) ? TipoListado::enlace : TipoListado::desconocido};
         return true;
     }
 
@@ -84,13 +93,7 @@ public:
     }
 
 private:
-    std::shared_ptr<NodoFalso> buscar(std::string_view nombre) const
-    {
-        for (const auto& [clave, hijo] : nodo_->hijos)
-            if (clave == nombre)
-                return hijo;
-        return nullptr;
-    }
+    std::shared_ptr<NodoFalso> buscar(std::string_view nombre) const { return hijoDe(*nodo_, nombre); }
 
     std::shared_ptr<NodoFalso> nodo_;
     SistemaFalso& sistema_;
@@ -122,6 +125,7 @@ NodoFalso& NodoFalso::agregarArchivo(const std::string& nombre, std::int64_t tam
 void NodoFalso::agregarEnlace(const std::string& nombre, std::shared_ptr<NodoFalso> destino)
 {
     hijos.emplace_back(nombre, std::move(destino));
+    enlaces.insert(nombre);
 }
 
 void NodoFalso::agregarRoto(const std::string& nombre, int error)
@@ -139,10 +143,31 @@ std::shared_ptr<NodoFalso> SistemaFalso::raiz(const std::string& ruta)
     return nodo;
 }
 
+// The node at a root's path, or below one: each further name looked up in
+// the folder before it.
+std::shared_ptr<NodoFalso> SistemaFalso::nodoEn(const std::string& ruta) const
+{
+    for (const auto& [raiz, nodo] : raices_) {
+        if (ruta == raiz)
+            return nodo;
+        if (!ruta.starts_with(raiz + '/'))
+            continue;
+        std::shared_ptr<NodoFalso> actual = nodo;
+        std::string_view resto = std::string_view(ruta).substr(raiz.size() + 1);
+        while (actual && !resto.empty()) {
+            const std::size_t barra = std::min(resto.find('/'), resto.size());
+            actual = hijoDe(*actual, resto.substr(0, barra));
+            resto.remove_prefix(std::min(barra + 1, resto.size()));
+        }
+        if (actual)
+            return actual;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<Listado> SistemaFalso::listar(const std::string& carpeta, int& error)
 {
-    const auto encontrada = raices_.find(carpeta);
-    return ListadoFalso::de(encontrada == raices_.end() ? nullptr : encontrada->second, *this, error);
+    return ListadoFalso::de(nodoEn(carpeta), *this, error);
 }
 
 bool SistemaFalso::existeCarpeta(const std::string& ruta)

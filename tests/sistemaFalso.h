@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct NodoFalso : std::enable_shared_from_this<NodoFalso> {
@@ -23,6 +24,8 @@ struct NodoFalso : std::enable_shared_from_this<NodoFalso> {
     bool delNucleo = false;
     EstadoEntrada estado;
     std::vector<std::pair<std::string, std::shared_ptr<NodoFalso>>> hijos;
+    // The names among hijos that are links (agregarEnlace).
+    std::set<std::string> enlaces;
     // The folder it was made in, its "..".
     std::weak_ptr<NodoFalso> contenedora;
 
@@ -36,7 +39,8 @@ struct NodoFalso : std::enable_shared_from_this<NodoFalso> {
 
 class SistemaFalso : public SistemaArchivos {
 public:
-    // The tree's root folder, listed under this text.
+    // The tree's root folder, listed under this text; the folders below it
+    // are listed under their paths too, links followed.
     std::shared_ptr<NodoFalso> raiz(const std::string& ruta);
 
     std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) override;
@@ -46,5 +50,7 @@ public:
     int examenes = 0;          // entries examined through listings
     int consultasDelNucleo = 0; // folders asked whether they lie on a pseudo file system
 private:
+    std::shared_ptr<NodoFalso> nodoEn(const std::string& ruta) const;
+
     std::map<std::string, std::shared_ptr<NodoFalso>> raices_;
 };

@@ -64,8 +64,12 @@ std::optional<EstadoEntrada> examinarEn(int carpeta, const char* nombre, int& er
     return estado;
 }
 
-TipoListado tipoDe(unsigned char tipo)
+TipoListado tipoDe(int carpeta, const dirent64& entrada)
 {
+    unsigned char tipo = entrada.d_type;
+    struct stat datos {};
+    if (tipo == DT_UNKNOWN && fstatat(carpeta, entrada.d_name, &datos, AT_SYMLINK_NOFOLLOW) == 0)
+        tipo = IFTODT(datos.st_mode);
     switch (tipo) {
     case DT_DIR: return TipoListado::carpeta;
     case DT_REG: return TipoListado::archivoComun;

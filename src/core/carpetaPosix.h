@@ -4,6 +4,7 @@
 // kernel pseudo file systems.
 #include "sistemaArchivos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -14,8 +15,10 @@ inline constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_C
 // error, when it cannot be examined.
 std::optional<EstadoEntrada> examinarEn(int carpeta, const char* nombre, int& error);
 
-// The type a listing gives (d_type) as the scan sees it.
-TipoListado tipoDe(unsigned char tipo);
+// The type of an entry of the folder open as carpeta, as the scan sees it:
+// the listing's own (d_type), asked of the entry itself, without following
+// a link, where the file system does not give it.
+TipoListado tipoDe(int carpeta, const dirent64& entrada);
 
 // Whether the open folder lies on a kernel pseudo file system.
 bool descriptorEnSistemaDelNucleo(int carpeta);

@@ -109,7 +109,7 @@ ResultadoPaso avanzar(Tarea& tarea, const OpcionesDePaso& opciones)
         posicion += actual->d_reclen;
         EntradaLeida& entrada = lote->entradas.emplace_back();
         entrada.nombre = actual->d_name;
-        entrada.tipo = tipoDe(actual->d_type);
+        entrada.tipo = tipoDe(carpeta, *actual);
         const std::uint32_t numero = tarea.leidas++;
         if (esPuntoOPuntoPunto(entrada.nombre))
             continue;
@@ -119,7 +119,8 @@ ResultadoPaso avanzar(Tarea& tarea, const OpcionesDePaso& opciones)
             examen.estado = examinarEn(carpeta, actual->d_name, examen.error);
             esCarpeta = examen.estado && examen.estado->esCarpeta;
         }
-        if (esCarpeta)
+        // A link to a folder is entered after the tree, if at all: not read ahead.
+        if (esCarpeta && entrada.tipo != TipoListado::enlace)
             entrada.subcarpeta = subcarpetaDe(tarea, entrada.nombre, numero);
     }
     if (lote->entradas.empty())

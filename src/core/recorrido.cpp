@@ -53,11 +53,39 @@ struct Nivel {
     int errorGuardado = 0; // the failure that ended the listing after guardadas
 };
 
+// A link to a folder met on the walk, entered once the tree is walked.
+struct EnlaceACarpeta {
+    std::string ruta;
+    Identidad identidad;
+};
+
 class Recorredor {
 public:
     explicit Recorredor(const VisitaRecorrido& visita) : visita_(visita), excluida_(visita.excluida) {}
 
+    // The source's own tree first, then the folders reached only through
+    // links, each at the path of the first link to it: the links of the
+    // source in path order, then those met through them, and so on. So a
+    // folder is listed at its own path whatever order the listings give.
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
+    {
+        if (!recorrerDesde(sistema, carpeta, true))
+            return false;
+        while (!enlaces_.empty() && !detenido()) {
+            std::vector<EnlaceACarpeta> ronda = std::move(enlaces_);
+            enlaces_.clear();
+            std::sort(ronda.begin(), ronda.end(), [](const auto& a, const auto& b) { return a.ruta < b.ruta; });
+            for (const EnlaceACarpeta& enlace : ronda)
+                if (!detenido() && !vistas_.contains(enlace.identidad))
+                    recorrerDesde(sistema, enlace.ruta, false);
+        }
+        return true;
+    }
+
+private:
+    // Walks the folder's own tree, the links met in it left for later.
+    // False when the folder cannot be listed.
+    bool recorrerDesde(SistemaArchivos& sistema, const std::string& carpeta, bool esRaiz)
     {
         int error = 0;
         auto listado = sistema.listarArbol(carpeta, {visita_.examinarArchivos, visita_.ceder}, error);
@@ -66,22 +94,29 @@ public:
             return false;
         }
         const Identidad identidad = listado->identidad();
-        if (listado->esSistemaDelNucleo())
+        if (!vistas_.insert(identidad).second || listado->esSistemaDelNucleo())
             return true;
-        vistas_.insert(identidad);
-        if (excluida_ == identidad)
+        if (excluida_ == identidad) {
+            if (!esRaiz)
+                return excluir(carpeta);
             excluida_.reset();
+        }
         ruta_ = carpeta;
         niveles_.push_back({std::move(listado), identidad, ruta_.size()});
-        while (!niveles_.empty() && !(visita_.detener && visita_.detener())) {
+        abiertos_ = 1;
+        cierre_ = 1;
+        while (!niveles_.empty() && !detenido()) {
             EntradaListado entrada;
             if (!leer(entrada))
                 salir();
             else if (esPuntoOPuntoPunto(entrada.nombre) || !revisar(entrada))
                 ceder();
         }
+        niveles_.clear();
         return true;
     }
+
+    bool detenido() const { return visita_.detener && visita_.detener(); }
 
 private:
     // The next entry of the deepest folder; false at its end, reporting a
@@ -119,6 +154,11 @@ private:
             examen = &examinado;
         }
         const auto& estado = examen->estado;
+        if (estado && estado->esCarpeta && entrada.tipo == TipoListado::enlace) {
+            if (!vistas_.contains(estado->identidad))
+                enlaces_.push_back({unirRuta(ruta_, entrada.nombre, estiloNativo), estado->identidad});
+            return false;
+        }
         if (estado && estado->esCarpeta)
             return entrar(entrada.nombre);
         // A link that leads nowhere is no file to back up: nothing to say.
@@ -139,15 +179,13 @@ private:
             return false;
         }
         const Identidad identidad = listado->identidad();
-        // A folder already walked (reached first through a link, or a bind
-        // mount of itself) is not walked again: its files come once.
+        // A folder already walked (a bind mount of itself, or a folder
+        // reached before through a link while this tree was walked as a
+        // link's) is not walked again: its files come once.
         if (!vistas_.insert(identidad).second)
             return false;
-        if (excluida_ == identidad) {
-            if (visita_.alExcluir)
-                visita_.alExcluir(unirRuta(ruta_, nombre, estiloNativo));
-            return false;
-        }
+        if (excluida_ == identidad)
+            return excluir(unirRuta(ruta_, nombre, estiloNativo));
         // The file system type is asked only where the device changes.
         if (identidad.dispositivo != padre.identidad.dispositivo && listado->esSistemaDelNucleo())
             return false;
@@ -163,8 +201,8 @@ private:
     }
 
     // Closes the shallowest open listing that can be reopened through the
-    // ".." of the folder below it (not so when that one was reached through
-    // a link); the root stays open.
+    // ".." of the folder below it (not so when that one was moved
+    // meanwhile); the root stays open.
     void cerrarUno()
     {
         for (; cierre_ + 1 < niveles_.size(); ++cierre_) {
@@ -240,6 +278,13 @@ private:
         }
     }
 
+    bool excluir(const std::string& ruta) const
+    {
+        if (visita_.alExcluir)
+            visita_.alExcluir(ruta);
+        return false;
+    }
+
     void archivo(std::string_view nombre, const EstadoEntrada* estado) const
     {
         if (visita_.alArchivo)
@@ -265,6 +310,7 @@ private:
     std::string ruta_;   // path text of the deepest folder
     std::string nombre_; // the entry's name where the listing takes a string
     std::unordered_set<Identidad, HashIdentidad> vistas_;
+    std::vector<EnlaceACarpeta> enlaces_; // met, not yet entered
     std::size_t abiertos_ = 1; // the root's listing
     std::size_t cierre_ = 1;   // the levels above it are closed or cannot be; those below are open
 };

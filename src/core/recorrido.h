@@ -1,8 +1,9 @@
 #pragma once
 // The walk of a folder tree that the count and the search share. It keeps
 // its own stack, so the depth is bounded by memory, not by the machine stack
-// or the open-file limit; each folder's files come at most once through
-// links, and kernel pseudo file systems are not entered, so it always ends.
+// or the open-file limit; each folder's files come at most once, at its own
+// path where it has one below the folder walked, and kernel pseudo file
+// systems are not entered, so it always ends.
 #include "sistemaArchivos.h"
 
 #include <functional>
@@ -29,8 +30,9 @@ struct VisitaRecorrido {
     bool examinarArchivos = true;
 };
 
-// Walks the tree below a folder in listing order. False when the folder
-// itself cannot be listed.
+// Walks the tree below a folder in listing order, then the folders reached
+// through links that the tree does not hold, each at the path of the first
+// link to it in path order. False when the folder itself cannot be listed.
 bool recorrer(SistemaArchivos& sistema, const std::string& carpeta, const VisitaRecorrido& visita);
 
 // Why a folder could not be walked to the end: going back up did not reach

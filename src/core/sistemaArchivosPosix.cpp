@@ -50,7 +50,7 @@ public:
         const auto* actual = reinterpret_cast<const dirent64*>(bloque_.data() + posicion_);
         posicion_ += actual->d_reclen;
         entrada.nombre = actual->d_name;
-        entrada.tipo = tipoDe(actual->d_type);
+        entrada.tipo = tipoDe(carpeta_.numero(), *actual);
         return true;
     }
 
