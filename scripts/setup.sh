@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev desktop-file-utils
   # Qt's own texts in Spanish
   qt6-translations-l10n
+  # the system's own error texts in Spanish, and a locale a test makes for them
+  libc-l10n locales
   # the end-to-end tests: a private X server and accessibility bus, driven from Python
   xvfb xauth dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # the package, its manual pages, completion and units, and their checks

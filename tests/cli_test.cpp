@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <clocale>
+#include <cstring>
 #include <sstream>
 #include <csignal>
 #include <grp.h>
@@ -100,6 +102,8 @@ struct Arranque {
     bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
     rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
+    bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
+    std::string locales;              // LOCPATH: where the system's locales are made by the test
 };
 
 int codigoDe(int estado)
@@ -109,9 +113,12 @@ int codigoDe(int estado)
 
 // Execs tarvelo-cli in this (forked) process with Spanish (Argentina)
 // regional settings.
-[[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario)
+[[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario,
+                                 const std::string& locales = {})
 {
     setenv("LC_ALL", "es_AR.UTF-8", 1);
+    if (!locales.empty())
+        setenv("LOCPATH", locales.c_str(), 1);
     if (comoOtroUsuario && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
                                               || setresuid(65534, 65534, 65534) != 0))
         _exit(126);
@@ -133,7 +140,8 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         return {-1, {}, {}};
     const pid_t hijo = fork();
     if (hijo == 0) {
-        dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        const int modo = arranque.salidaDeSoloLectura ? O_RDONLY : O_WRONLY | O_TRUNC;
+        dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), modo | O_CREAT, 0644), 1);
         dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (cerrada)
             close(tubo[0]);
@@ -142,7 +150,7 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
             limite.rlim_cur = arranque.limiteDeArchivos;
             setrlimit(RLIMIT_NOFILE, &limite);
         }
-        ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario);
+        ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.locales);
     }
     if (cerrada) {
         close(tubo[0]);
@@ -429,6 +437,36 @@ TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
     EXPECT_EQ(r.codigo, 0) << r.errores;
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
     EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
+}
+
+// A failure the program has no sentence of its own for (a write refused
+// with EBADF) is told in the system's words, in the user's language.
+TEST(TarveloCli, ErrorSinFrasePropiaConElTextoDelSistema)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/a.txt", "a");
+    Arranque soloLectura;
+    soloLectura.salida = tmp / "salida";
+    soloLectura.salidaDeSoloLectura = true;
+    soloLectura.locales = tmp.carpeta("locales");
+    const std::string hacer = "localedef -i es_AR -f UTF-8 " + soloLectura.locales + "/es_AR.UTF-8 >/dev/null 2>&1";
+    [[maybe_unused]] const int hecho = std::system(hacer.c_str());
+    setenv("LOCPATH", soloLectura.locales.c_str(), 1);
+    const locale_t espanol = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "es_AR.UTF-8", static_cast<locale_t>(0));
+    unsetenv("LOCPATH");
+    if (espanol == static_cast<locale_t>(0))
+        GTEST_SKIP() << "no se pudo hacer la configuración regional es_AR (localedef, paquete locales)";
+    const std::string texto = strerror_l(EBADF, espanol);
+    const locale_t c = newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(0));
+    EXPECT_NE(texto, strerror_l(EBADF, c)) << "sin traducción: paquete libc-l10n";
+    freelocale(c);
+    freelocale(espanol);
+
+    const Resultado r = ejecutar(tmp, {origen}, soloLectura);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo escribir la lista: " + texto + "\n");
+    EXPECT_EQ(r.errores.find("número"), std::string::npos);
 }
 
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)

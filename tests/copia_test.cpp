@@ -92,7 +92,7 @@ TEST_F(CopiaTest, ContenidoPermisosYFechaDelOrigen)
     chmod(origen.c_str(), 0640);
     fijarModificado(origen, {1'600'000'000, 123456789});
     const ResumenCopia r = copiarUno("a.txt");
-    ASSERT_TRUE(r.fallos.empty()) << r.fallos[0].motivo;
+    ASSERT_TRUE(r.fallos.empty()) << motivoDe(r.fallos[0].error);
     EXPECT_EQ(r.copiados, 1u);
     EXPECT_EQ(r.bytesCopiados, 19);
     EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "contenido de prueba");
@@ -136,7 +136,7 @@ TEST_F(CopiaTest, CadaFilaSaleDeSuPropiaCarpeta)
     EXPECT_EQ(r.copiados, 5u);
     ASSERT_EQ(r.fallos.size(), 1u);
     EXPECT_EQ(r.fallos[0].ruta, ida);
-    EXPECT_EQ(r.fallos[0].motivo, "No existe el archivo de origen");
+    EXPECT_EQ(motivoDe(r.fallos[0].error), "No existe el archivo de origen");
     EXPECT_EQ(leerContenido(tmp / "destino/a/uno"), "a1");
     EXPECT_EQ(leerContenido(tmp / "destino/b/uno"), "b1");
     EXPECT_EQ(leerContenido(tmp / "destino/a/dos"), "a2");
@@ -229,7 +229,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     for (const auto& caso : casos) {
         const ResumenCopia r = copiarUno(caso.relativa);
         ASSERT_EQ(r.fallos.size(), 1u) << caso.relativa;
-        EXPECT_EQ(r.fallos[0].motivo, caso.motivo) << caso.relativa;
+        EXPECT_EQ(motivoDe(r.fallos[0].error), caso.motivo) << caso.relativa;
         EXPECT_EQ(r.copiados, 0u);
     }
     EXPECT_TRUE(preguntas.empty()); // a link or a folder at the name is no file to replace
@@ -256,7 +256,8 @@ TEST_F(CopiaTest, DestinoQueNoSePuedeCrearEsUnSoloFallo)
     const std::string b = tmp.escribir("origen/b", "b");
     tmp.escribir("archivo");
     const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "archivo/destino");
-    EXPECT_EQ(r.falloDestino, "Una parte de la ruta no es una carpeta");
+    ASSERT_TRUE(r.falloDestino);
+    EXPECT_EQ(motivoDe(*r.falloDestino), "Una parte de la ruta no es una carpeta");
     EXPECT_TRUE(r.fallos.empty());
     EXPECT_TRUE(empezados.empty());
 }
@@ -346,7 +347,7 @@ TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)
         };
         const ResumenCopia r = copiar({ruta}, tmp / "origen", tmp / "destino");
         ASSERT_EQ(r.fallos.size(), 1u) << ruta;
-        EXPECT_EQ(r.fallos[0].motivo, "El archivo de origen cambió durante la copia.");
+        EXPECT_EQ(motivoDe(r.fallos[0].error), "El archivo de origen cambió durante la copia.");
         EXPECT_EQ(r.copiados, 0u);
     }
     EXPECT_FALSE(existe(tmp / "destino/crece"));
@@ -422,7 +423,7 @@ TEST_F(CopiaTest, EscrituraQueFallaAMitadDejaElArchivoViejo)
         const rlimit limite{1 << 20, 1 << 20};
         setrlimit(RLIMIT_FSIZE, &limite);
         const ResumenCopia r = copiarUno("grande");
-        _exit(r.fallos.size() == 1 && r.fallos[0].motivo == "El archivo es demasiado grande para el destino" ? 0 : 1);
+        _exit(r.fallos.size() == 1 && motivoDe(r.fallos[0].error) == "El archivo es demasiado grande para el destino" ? 0 : 1);
     }
     int salida = -1;
     waitpid(hijo, &salida, 0);
@@ -590,7 +591,7 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
     const auto resumenDe = [](const ResumenCopia& r) {
         std::vector<std::string> fallos;
         for (const FalloCopia& fallo : r.fallos)
-            fallos.push_back(fallo.ruta + ": " + fallo.motivo);
+            fallos.push_back(fallo.ruta + ": " + motivoDe(fallo.error));
         std::sort(fallos.begin(), fallos.end());
         return testing::PrintToString(std::make_tuple(r.copiados, r.omitidos, r.bytesCopiados, r.detenida, fallos));
     };
@@ -643,7 +644,7 @@ TEST(TextosDeCopia, FallosEnVeinteLineasYComparacion)
 {
     std::vector<FalloCopia> fallos;
     for (int i = 0; i < 25; ++i)
-        fallos.push_back({"/d/" + std::to_string(i), "Permiso denegado"});
+        fallos.push_back({"/d/" + std::to_string(i), {EACCES, FaseCopia::destino}});
     const std::string texto = lineasDeFallos(fallos);
     EXPECT_TRUE(texto.starts_with("\n/d/0: Permiso denegado\n"));
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 21);

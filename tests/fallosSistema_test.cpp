@@ -85,7 +85,7 @@ TEST_F(FallosSistemaTest, CloseQueFallaNoDejaNadaConNombreFinal)
     EXPECT_EQ(r.copiados, 0u);
     ASSERT_EQ(r.fallos.size(), 2u);
     for (const FalloCopia& fallo : r.fallos)
-        EXPECT_EQ(fallo.motivo, "Error de lectura o escritura en el disco");
+        EXPECT_EQ(motivoDe(fallo.error), "Error de lectura o escritura en el disco");
     EXPECT_EQ(access((tmp / "destino/nuevo").c_str(), F_OK), -1);
     EXPECT_EQ(leerContenido(tmp / "destino/viejo"), "version anterior");
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);

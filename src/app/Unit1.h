@@ -155,7 +155,7 @@ private:
     private:
         TForm1& ventana_;
     };
-    std::vector<FalloCopia> noLeidos_;
+    std::vector<RutaConMotivo> noLeidos_;
     std::int64_t carpetasNoLeidas_ = 0;
     // Set by Cancelar, Esc or the close box: the running copy stops.
     bool detenerComando_ = false;

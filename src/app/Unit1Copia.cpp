@@ -102,10 +102,10 @@ void TForm1::btnCopiarClick()
     btnCarpeta2->setEnabled(true);
     ListView1->show();
     actualizarTamanoTotal();
-    if (!resumen.falloDestino.empty()) {
+    if (resumen.falloDestino) {
         plataforma_.mensaje(this, TipoMensaje::advertencia,
                             QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
-                                + QStringLiteral(": ") + QString::fromStdString(resumen.falloDestino));
+                                + QStringLiteral(": ") + QString::fromStdString(motivoDe(*resumen.falloDestino)));
         btnCopiar->setEnabled(true);
         return;
     }

@@ -162,7 +162,7 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
     for (const std::string& nota : notasDeCopia(resumen))
         std::fprintf(stderr, "%s\n", nota.c_str());
     for (const FalloCopia& fallo : resumen.fallos)
-        std::fprintf(stderr, "%s: %s\n", textoVisible(fallo.ruta).c_str(), fallo.motivo.c_str());
+        std::fprintf(stderr, "%s: %s\n", textoVisible(fallo.ruta).c_str(), motivoDe(fallo.error).c_str());
 }
 
 // The answer every replace question gets when none is asked.
@@ -171,28 +171,26 @@ Reemplazo respuestaFija(OpcionesCli::Reemplazo reemplazo)
     return reemplazo == OpcionesCli::Reemplazo::siempre ? Reemplazo::siATodo : Reemplazo::noATodo;
 }
 
-// The end of a copy on standard error, and the exit code.
-int terminarCopia(ResumenCopia resumen, std::size_t total, std::size_t noLeidos, const OpcionesCli& opciones,
-                  const ConfiguracionRegional& regional)
+// The end of a copy on standard error, and how the run ends.
+Salida terminarCopia(ResumenCopia resumen, std::size_t total, std::size_t noLeidos, const OpcionesCli& opciones,
+                     const ConfiguracionRegional& regional)
 {
-    if (!resumen.falloDestino.empty()) {
+    if (resumen.falloDestino) {
         avisar("no se pudo crear ni abrir la carpeta de destino " + textoVisible(opciones.destino) + ": "
-               + resumen.falloDestino);
-        return 1;
+               + motivoDe(*resumen.falloDestino));
+        return Salida::conFallos;
     }
     // A signal also ends the scan that was still finding files to copy.
     resumen.detenida = resumen.detenida || senalRecibida != 0;
     escribirResumen(resumen, total, regional);
-    if (senalRecibida != 0)
-        return 128 + senalRecibida;
     // Cancelled at the question: not everything was copied.
-    return resumen.fallos.empty() && noLeidos == 0 && !resumen.detenida ? 0 : 1;
+    return salidaDe(!resumen.fallos.empty() || noLeidos > 0 || resumen.detenida);
 }
 
 // Where nobody watches (no progress line, no question) the copy starts with
 // the first file found, while the scan goes on beside it on its own thread,
 // and copies a file per processor at once.
-int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
+Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
                           std::optional<Identidad> excluida, OpcionesCli::Reemplazo reemplazo)
 {
     ColaDeRutas cola;
@@ -208,7 +206,7 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
         if (senalRecibida != 0)
             return terminarCopia({}, 0, noLeidos, opciones, regional);
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
-        return noLeidos > 0 ? 1 : 0;
+        return salidaDe(noLeidos > 0);
     }
     AvisosCopia avisos;
     avisos.reemplazar = [reemplazo](const ArchivoExistente&) { return respuestaFija(reemplazo); };
@@ -228,7 +226,7 @@ int copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionRegion
 
 } // namespace
 
-int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
+Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
     const SenalesDeParada senales;
     // An existing destination inside the source is left out of the scan.
@@ -256,7 +254,7 @@ int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional&
         return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {
         std::fprintf(stderr, "%s\n", mensajeSinResultados);
-        return noLeidos > 0 ? 1 : 0;
+        return salidaDe(noLeidos > 0);
     }
 
     LineaDeProgreso linea(std::move(tamanos), regional);

@@ -3,6 +3,7 @@
 // terminal one after the other, elsewhere side by side.
 #include "configuracionRegional.h"
 #include "opciones.h"
+#include "salida.h"
 
-// Exit code: 0 when nothing failed, 1 when some copy failed.
-int copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional);
+// conFallos when some file could not be read or copied.
+Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional);

@@ -7,6 +7,7 @@
 #include "opciones.h"
 #include "regionalQt.h"
 #include "resumen.h"
+#include "salida.h"
 #include "salidaFilas.h"
 #include "senales.h"
 
@@ -26,11 +27,11 @@ namespace {
         std::signal(SIGPIPE, SIG_DFL);
         std::raise(SIGPIPE);
     }
-    avisar("no se pudo escribir la lista: " + motivoDeError(numero, FaseCopia::destino));
-    std::_Exit(1);
+    avisar("no se pudo escribir la lista: " + motivoDe({numero, FaseCopia::destino}));
+    std::_Exit(codigoDeSalida(Salida::conFallos));
 }
 
-int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
+Salida listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
     static char bufer[1 << 16];
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
@@ -54,27 +55,21 @@ int listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
         std::fprintf(stderr, "%s\n%s\n", textoCantidadArchivos(filas).c_str(),
                      textoTamanoTotal(bytes, regional.separadorDecimal).c_str());
     }
-    if (senalRecibida != 0)
-        return 128 + senalRecibida;
-    return noLeidos > 0 ? 1 : 0;
+    return salidaDe(noLeidos > 0);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+Salida ejecutar(const OpcionesCli& opciones)
 {
-    subirLimiteDeArchivosAbiertos();
-    const OpcionesCli opciones = leerOpciones(std::vector<std::string>(argv + 1, argv + argc));
     switch (opciones.accion) {
     case OpcionesCli::Accion::ayuda:
         std::fputs(textoUso, stdout);
-        return 0;
+        return Salida::bien;
     case OpcionesCli::Accion::version:
         std::puts("tarvelo-cli 1.0");
-        return 0;
+        return Salida::bien;
     case OpcionesCli::Accion::error:
         avisar(textoVisible(opciones.error));
-        return 2;
+        return Salida::usoIncorrecto;
     case OpcionesCli::Accion::listar:
     case OpcionesCli::Accion::copiar:
         break;
@@ -82,17 +77,25 @@ int main(int argc, char** argv)
     SistemaArchivos& sistema = sistemaArchivosPosix();
     if (!sistema.existeCarpeta(opciones.origen)) {
         avisar("La carpeta de origen no existe o no es una carpeta: " + textoVisible(opciones.origen));
-        return 2;
+        return Salida::usoIncorrecto;
     }
     const ConfiguracionRegional regional = configuracionRegionalDe(QLocale::system());
     if (opciones.accion == OpcionesCli::Accion::listar)
         return listar(opciones, regional);
     if (sistema.examinar(opciones.destino) && !sistema.existeCarpeta(opciones.destino)) {
         avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
-        return 2;
+        return Salida::usoIncorrecto;
     }
     // A closed standard error (`2>&1 | head -1`) must not end a copy halfway:
     // its messages are lost, the copy goes on and its exit code says how.
     std::signal(SIGPIPE, SIG_IGN);
     return copiarDesdeLaLinea(opciones, regional);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    subirLimiteDeArchivosAbiertos();
+    return codigoDeSalida(ejecutar(leerOpciones(std::vector<std::string>(argv + 1, argv + argc))));
 }

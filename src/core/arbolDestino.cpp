@@ -30,7 +30,7 @@ public:
 
 // The subfolder nombre of padre, made when missing (creada says so), never
 // through a link.
-Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool& creada)
+Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& creada)
 {
     creada = false;
     for (bool crear = true;; crear = false) {
@@ -42,15 +42,15 @@ Descriptor abrirOCrear(int padre, const char* nombre, std::string& motivo, bool&
             creada = mkdirat(padre, nombre, 0777) == 0;
             if (creada || errno == EEXIST)
                 continue;
-            motivo = motivoDeError(errno, FaseCopia::destino);
+            fallo = {errno, FaseCopia::destino};
             return carpeta;
         }
         struct stat datos {};
         if ((error == ELOOP || error == ENOTDIR) && fstatat(padre, nombre, &datos, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISLNK(datos.st_mode))
-            motivo = motivoEnlaceEnDestino;
+            fallo = errorPropio(FalloPropio::enlaceEnDestino);
         else
-            motivo = motivoDeError(error, FaseCopia::destino);
+            fallo = {error, FaseCopia::destino};
         return carpeta;
     }
 }
@@ -66,7 +66,7 @@ void CarpetasLimpias::limpiarUnaVez(int carpeta, const Identidad& identidad, boo
         quitarTemporalesViejos(carpeta);
 }
 
-std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::string& motivo,
+std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, ErrorCopia& fallo,
                                                   std::shared_ptr<CarpetasLimpias> limpias)
 {
     Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
@@ -79,7 +79,7 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
     }
     const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
     if (!identidad) {
-        motivo = motivoDeError(raiz.abierto() ? errno : error, FaseCopia::destino);
+        fallo = {raiz.abierto() ? errno : error, FaseCopia::destino};
         return nullptr;
     }
     if (!limpias)
@@ -87,7 +87,7 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, std::
     return std::make_unique<ArbolDestino>(std::move(raiz), *identidad, std::move(limpias));
 }
 
-std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std::string& motivo)
+std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, ErrorCopia& fallo)
 {
     if (abierta_ && relativa == relativaAbierta_)
         return abierta_;
@@ -104,15 +104,15 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, std
         if (nombre.empty() || nombre == ".")
             continue;
         if (nombre == "..") {
-            motivo = motivoSaleDelDestino;
+            fallo = errorPropio(FalloPropio::saleDelDestino);
             return nullptr;
         }
-        actual = abrirOCrear(actual.numero(), nombre.c_str(), motivo, creada);
+        actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada);
         if (!actual.abierto())
             return nullptr;
     }
     if (!actual.abierto()) {
-        motivo = motivoDeError(errno, FaseCopia::destino);
+        fallo = {errno, FaseCopia::destino};
         return nullptr;
     }
     if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt)

@@ -5,6 +5,7 @@
 // destination cannot lead a copy elsewhere. The destination itself may be a
 // link: the user named it.
 #include "descriptor.h"
+#include "motivos.h"
 #include "sistemaArchivos.h"
 
 #include <memory>
@@ -31,9 +32,9 @@ private:
 class ArbolDestino {
 public:
     // Opens the destination folder, making it and its missing parents first.
-    // nullptr, with motivo, when it can be neither made nor opened. Copies
-    // into the same destination at once share limpias.
-    static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, std::string& motivo,
+    // nullptr, with the failure in error, when it can be neither made nor
+    // opened. Copies into the same destination at once share limpias.
+    static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, ErrorCopia& error,
                                                std::shared_ptr<CarpetasLimpias> limpias = nullptr);
 
     ArbolDestino(Descriptor raiz, Identidad identidad, std::shared_ptr<CarpetasLimpias> limpias)
@@ -51,9 +52,9 @@ public:
 
     // The folder at relativa (names separated by '/'; "" is the destination
     // itself), made where missing, its stale temporaries removed the first
-    // time. nullptr, with motivo, when a part of it is a link, is no folder
-    // or cannot be made.
-    std::shared_ptr<Descriptor> carpeta(std::string_view relativa, std::string& motivo);
+    // time. nullptr, with the failure in error, when a part of it is a link,
+    // is no folder or cannot be made.
+    std::shared_ptr<Descriptor> carpeta(std::string_view relativa, ErrorCopia& error);
     // The folder carpeta gave last was made by this copy: only what this
     // copy wrote can be in it.
     bool ultimaEsNueva() const { return abierta_ && abiertaEsNueva_; }

@@ -103,7 +103,7 @@ public:
             if (grupo_.lleno())
                 confirmarReemplazos();
             break;
-        case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.motivo}); break;
+        case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.error}); break;
         case ResultadoArchivo::Estado::omitido: break;
         case ResultadoArchivo::Estado::detenido: return false;
         }
@@ -112,43 +112,43 @@ public:
 
     void confirmarReemplazos()
     {
-        grupo_.confirmar([this](const ReemplazoPendiente& reemplazo, const std::string& motivo) {
-            if (motivo.empty())
+        grupo_.confirmar([this](const ReemplazoPendiente& reemplazo, const std::optional<ErrorCopia>& error) {
+            if (!error)
                 contarCopiado(reemplazo.bytes);
             else
-                resumen_.fallos.push_back({reemplazo.ruta, motivo});
+                resumen_.fallos.push_back({reemplazo.ruta, *error});
         });
     }
 
 private:
     ResultadoArchivo copiarFila(const std::string& ruta)
     {
-        const auto fallido = [](std::string motivo) {
-            return ResultadoArchivo{ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
+        const auto fallido = [](ErrorCopia error) {
+            return ResultadoArchivo{ResultadoArchivo::Estado::fallido, error, 0, std::nullopt};
         };
         const auto omitido = [] { return ResultadoArchivo{ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt}; };
         const LugarDeOrigen lugar = carpetaDeOrigen_.lugar(ruta);
         struct stat origen {};
-        if (const auto motivo = examinarOrigen(lugar, origen))
-            return fallido(*motivo);
+        if (const auto error = examinarOrigen(lugar, origen))
+            return fallido(*error);
         // A file of /proc or /sys (reached through a link) is no data: asked
         // once per file system.
         const auto [sistema, nuevo] = delNucleo_.try_emplace(origen.st_dev, false);
         if (nuevo)
             sistema->second = enSistemaDelNucleo(ruta);
         if (sistema->second)
-            return fallido(motivoNoEsArchivoComun);
+            return fallido(errorPropio(FalloPropio::noEsArchivoComun));
 
         const std::string_view relativa = rutaRelativa(ruta, origen_, estiloNativo);
         const std::size_t barra = relativa.rfind('/');
         const std::string_view carpetaRelativa = barra == std::string_view::npos ? std::string_view() : relativa.substr(0, barra);
         const std::string nombre(barra == std::string_view::npos ? relativa : relativa.substr(barra + 1));
         if (nombre.empty() || nombre == "." || nombre == "..")
-            return fallido(motivoSaleDelDestino);
-        std::string motivo;
-        const auto carpeta = arbol_.carpeta(carpetaRelativa, motivo);
+            return fallido(errorPropio(FalloPropio::saleDelDestino));
+        ErrorCopia error;
+        const auto carpeta = arbol_.carpeta(carpetaRelativa, error);
         if (!carpeta)
-            return fallido(motivo);
+            return fallido(error);
         if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
             return omitido();
         const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
@@ -157,7 +157,7 @@ private:
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             // The pending replacements hold descriptors and space: once they
             // are in place, the file may well go through.
-            if (resultado.faltanRecursos && !grupo_.vacio()) {
+            if (resultado.fallido() && resultado.error.faltanRecursos() && !grupo_.vacio()) {
                 confirmarReemplazos();
                 resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             }
@@ -169,13 +169,13 @@ private:
         // does not tell them apart), the file goes the way of one that exists.
         if (arbol_.ultimaEsNueva()) {
             ResultadoArchivo resultado = copiarComo(false);
-            if (!resultado.nombreOcupado)
+            if (!(resultado.fallido() && resultado.error.nombreOcupado()))
                 return resultado;
         }
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
-            return fallido(destino.motivo);
+            return fallido(destino.error);
         const bool existe = destino.tipo == EstadoDestino::Tipo::archivo;
         if (existe && destino.datos.st_dev == origen.st_dev && destino.datos.st_ino == origen.st_ino) {
             ++resumen_.mismoArchivo;
@@ -240,9 +240,12 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
                             const std::string& destino, const AvisosCopia& avisos)
 {
     ResumenCopia resumen;
-    const auto arbol = ArbolDestino::abrir(destino, resumen.falloDestino);
-    if (!arbol)
+    ErrorCopia fallo;
+    const auto arbol = ArbolDestino::abrir(destino, fallo);
+    if (!arbol) {
+        resumen.falloDestino = fallo;
         return resumen;
+    }
     Copia copia(origen, destino, *arbol, avisos, resumen);
     for (std::size_t i = 0; i < rutas.size(); ++i) {
         if (avisos.detener && avisos.detener()) {
@@ -277,9 +280,12 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
             while (ordenDeFallos[hilo].size() < parte.fallos.size())
                 ordenDeFallos[hilo].push_back(siguienteFallo++);
         };
-        const auto arbol = ArbolDestino::abrir(destino, parte.falloDestino, limpias);
-        if (!arbol)
+        ErrorCopia fallo;
+        const auto arbol = ArbolDestino::abrir(destino, fallo, limpias);
+        if (!arbol) {
+            parte.falloDestino = fallo;
             return;
+        }
         Copia copia(origen, destino, *arbol, avisos, parte, hilos);
         for (std::string ruta; tomar(ruta);) {
             if (avisos.detener && avisos.detener()) {
@@ -315,8 +321,8 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
     std::vector<std::pair<std::size_t, FalloCopia>> fallos;
     for (unsigned hilo = 0; hilo < iniciados; ++hilo) {
         const ResumenCopia& parte = partes[hilo];
-        if (parte.falloDestino.empty())
-            resumen.falloDestino.clear();
+        if (!parte.falloDestino)
+            resumen.falloDestino.reset();
         resumen.copiados += parte.copiados;
         resumen.omitidos += parte.omitidos;
         resumen.alDia += parte.alDia;
@@ -336,6 +342,14 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
 }
 
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos)
+{
+    std::vector<RutaConMotivo> lineas;
+    for (std::size_t i = 0; i < fallos.size() && i <= fallosMostrados; ++i)
+        lineas.push_back({fallos[i].ruta, motivoDe(fallos[i].error)});
+    return lineasDeFallos(lineas);
+}
+
+std::string lineasDeFallos(const std::vector<RutaConMotivo>& fallos)
 {
     std::string texto;
     for (std::size_t i = 0; i < fallos.size() && i < fallosMostrados; ++i)

@@ -2,13 +2,21 @@
 // The copy of the listed files below the destination folder, with the same
 // folder structure they had below the source folder.
 #include "configuracionRegional.h"
+#include "motivos.h"
 #include "sistemaArchivos.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct FalloCopia {
+    std::string ruta;
+    ErrorCopia error;
+};
+
+// A path and the text of why it failed, as a list of failures shows it.
+struct RutaConMotivo {
     std::string ruta;
     std::string motivo;
 };
@@ -29,7 +37,7 @@ struct ResumenCopia {
     std::vector<FalloCopia> fallos;
     // Why the destination folder could be neither made nor opened; then
     // nothing was tried.
-    std::string falloDestino;
+    std::optional<ErrorCopia> falloDestino;
     bool detenida = false; // stopped before the end
 };
 
@@ -82,6 +90,7 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
 
 // Up to 20 lines "path: reason" (each after a line break), and "..." when
 // there are more.
+std::string lineasDeFallos(const std::vector<RutaConMotivo>& fallos);
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos);
 
 // "Copiados X de N archivos (T). Al día: A. Conservados: K. Con errores: E.",

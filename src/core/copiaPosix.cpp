@@ -192,29 +192,24 @@ bool mismoMomento(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-ResultadoArchivo fallido(std::string motivo)
+ResultadoArchivo fallido(ErrorCopia error)
 {
-    return {ResultadoArchivo::Estado::fallido, std::move(motivo), 0, std::nullopt};
+    return {ResultadoArchivo::Estado::fallido, error, 0, std::nullopt};
 }
 
 ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 {
-    ResultadoArchivo resultado = fallido(motivoDeError(numero, fase));
-    // Descriptors and space the pending replacements hold: worth trying
-    // again once they are put in place.
-    resultado.faltanRecursos = numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
-    resultado.nombreOcupado = numero == EEXIST;
-    return resultado;
+    return fallido({numero, fase});
 }
 
 } // namespace
 
-std::optional<std::string> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos)
+std::optional<ErrorCopia> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos)
 {
     if (fstatat(lugar.carpeta, lugar.nombre, &datos, 0) != 0)
-        return motivoDeError(errno, FaseCopia::origen);
+        return ErrorCopia{errno, FaseCopia::origen};
     if (!S_ISREG(datos.st_mode))
-        return motivoNoEsArchivoComun;
+        return errorPropio(FalloPropio::noEsArchivoComun);
     return std::nullopt;
 }
 
@@ -224,17 +219,17 @@ EstadoDestino examinarDestino(int carpeta, const std::string& nombre)
     if (fstatat(carpeta, nombre.c_str(), &estado.datos, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
             estado.tipo = EstadoDestino::Tipo::fallido;
-            estado.motivo = motivoDeError(errno, FaseCopia::destino);
+            estado.error = {errno, FaseCopia::destino};
         }
         return estado;
     }
     estado.tipo = EstadoDestino::Tipo::fallido;
     if (S_ISLNK(estado.datos.st_mode))
-        estado.motivo = motivoEnlaceEnDestino;
+        estado.error = errorPropio(FalloPropio::enlaceEnDestino);
     else if (S_ISDIR(estado.datos.st_mode))
-        estado.motivo = motivoDeError(EISDIR, FaseCopia::destino);
+        estado.error = {EISDIR, FaseCopia::destino};
     else if (!S_ISREG(estado.datos.st_mode))
-        estado.motivo = motivoDestinoNoComun;
+        estado.error = errorPropio(FalloPropio::destinoNoComun);
     else
         estado.tipo = EstadoDestino::Tipo::archivo;
     return estado;
@@ -250,11 +245,11 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return falloDelSistema(errno, FaseCopia::origen);
     struct stat datos {};
     if (fstat(entrada.numero(), &datos) != 0)
-        return fallido(motivoDeError(errno, FaseCopia::origen));
+        return falloDelSistema(errno, FaseCopia::origen);
     if (!S_ISREG(datos.st_mode))
-        return fallido(motivoNoEsArchivoComun);
+        return fallido(errorPropio(FalloPropio::noEsArchivoComun));
     if (datos.st_dev != examinado.st_dev || datos.st_ino != examinado.st_ino)
-        return fallido(motivoOrigenCambiado);
+        return fallido(errorPropio(FalloPropio::origenCambiado));
 
     const int enCarpeta = carpeta->numero();
     // A new file is written unnamed and linked when complete; a replacement
@@ -272,20 +267,22 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
             unlinkat(enCarpeta, temporal.c_str(), 0);
         return resultado;
     };
-    const auto fallaSistema = [&](int numero) { return abandonar(falloDelSistema(numero, FaseCopia::destino)); };
+    const auto fallaSistema = [&](int numero, FaseCopia fase = FaseCopia::destino) {
+        return abandonar(falloDelSistema(numero, fase));
+    };
 
     switch (copiarContenido(entrada.numero(), salida.numero(), datos, progreso, detener)) {
     case Avance::completo: break;
     case Avance::fallido: return fallaSistema(errno);
-    case Avance::corto: return abandonar(fallido(motivoOrigenCambiado));
+    case Avance::corto: return abandonar(fallido(errorPropio(FalloPropio::origenCambiado)));
     case Avance::detenido: return abandonar({ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt});
     }
     // A copy that does not match the source from start to end is torn.
     struct stat despues {};
     if (fstat(entrada.numero(), &despues) != 0)
-        return abandonar(fallido(motivoDeError(errno, FaseCopia::origen)));
+        return fallaSistema(errno, FaseCopia::origen);
     if (despues.st_size != datos.st_size || !mismoMomento(despues.st_mtim, datos.st_mtim))
-        return abandonar(fallido(motivoOrigenCambiado));
+        return abandonar(fallido(errorPropio(FalloPropio::origenCambiado)));
 
     const mode_t modo = modoDeCopia(datos, salida.numero());
     const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion) == 0;
@@ -307,10 +304,16 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
                 ReemplazoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes}};
     }
     if (temporal.empty()) {
-        if (!cerrarDuplicado() || !darNombre(salida.numero(), enCarpeta, nombre))
+        if (!cerrarDuplicado())
             return fallaSistema(errno);
-    } else if (quitarMarca(salida.numero()); !salida.cerrar() || !nombrarSinReemplazar(enCarpeta, temporal, nombre)) {
-        return fallaSistema(errno);
+        if (!darNombre(salida.numero(), enCarpeta, nombre))
+            return fallaSistema(errno, FaseCopia::nombrar);
+    } else {
+        quitarMarca(salida.numero());
+        if (!salida.cerrar())
+            return fallaSistema(errno);
+        if (!nombrarSinReemplazar(enCarpeta, temporal, nombre))
+            return fallaSistema(errno, FaseCopia::nombrar);
     }
     return {ResultadoArchivo::Estado::copiado, {}, bytes, std::nullopt};
 }

@@ -7,6 +7,7 @@
 // stop removes the temporary file and leaves the old destination as it was.
 #include "carpetaDeOrigen.h"
 #include "descriptor.h"
+#include "motivos.h"
 #include "sistemaArchivos.h"
 
 #include <sys/stat.h>
@@ -31,26 +32,23 @@ struct ResultadoArchivo {
     // omitido: left out on purpose (kept, up to date, the source itself),
     // already counted where it belongs.
     enum class Estado { copiado, pendiente, fallido, omitido, detenido } estado = Estado::copiado;
-    std::string motivo; // for fallido
+    ErrorCopia error; // for fallido
     std::int64_t bytes = 0;
     std::optional<ReemplazoPendiente> pendiente;
-    // Failed for lack of descriptors or space, which pending replacements
-    // may hold: worth trying again once they are put in place.
-    bool faltanRecursos = false;
-    // A new file found its name taken when it was to get it.
-    bool nombreOcupado = false;
+
+    bool fallido() const { return estado == Estado::fallido; }
 };
 
 // What stands at a name of the destination, links not followed.
 struct EstadoDestino {
     enum class Tipo { nada, archivo, fallido } tipo = Tipo::nada;
     struct stat datos {};
-    std::string motivo; // for fallido: a folder, a link, something else
+    ErrorCopia error; // for fallido: a folder, a link, something else
 };
 
-// How the source stands before it is opened; motivo when it is no regular
-// file (a FIFO, socket or device is never opened) or cannot be examined.
-std::optional<std::string> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos);
+// How the source stands before it is opened; the failure when it is no
+// regular file (a FIFO, socket or device is never opened) or cannot be examined.
+std::optional<ErrorCopia> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos);
 
 EstadoDestino examinarDestino(int carpeta, const std::string& nombre);
 

@@ -1,12 +1,60 @@
 #include "motivos.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 
-std::string motivoDeError(int numero, FaseCopia fase)
+namespace {
+
+// The system's text for an errno in the language of the user's locale
+// (LC_MESSAGES, read once), written in UTF-8 as every text of the program.
+std::string textoDelSistema(int numero)
 {
-    if (numero == ENOENT)
-        return fase == FaseCopia::origen ? "No existe el archivo de origen" : "No existe la carpeta de destino";
-    return textoDeError(numero);
+    static const locale_t idioma = [] {
+        const locale_t ninguno = static_cast<locale_t>(0);
+        locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", ninguno);
+        if (utf8 == ninguno)
+            utf8 = newlocale(LC_CTYPE_MASK, "", ninguno);
+        const locale_t delUsuario = newlocale(LC_MESSAGES_MASK, "", utf8);
+        return delUsuario != ninguno ? delUsuario : utf8 != ninguno ? utf8 : newlocale(LC_ALL_MASK, "C", ninguno);
+    }();
+    return strerror_l(numero, idioma);
+}
+
+const char* textoPropio(FalloPropio fallo)
+{
+    switch (fallo) {
+    case FalloPropio::enlaceEnDestino: return "Una parte de la ruta de destino es un enlace simbólico.";
+    case FalloPropio::origenCambiado: return "El archivo de origen cambió durante la copia.";
+    case FalloPropio::noEsArchivoComun: return "No es un archivo común";
+    case FalloPropio::destinoNoComun: return "El destino no es un archivo común";
+    case FalloPropio::saleDelDestino: return "La ruta sale de la carpeta de destino.";
+    case FalloPropio::ninguno: break;
+    }
+    return "";
+}
+
+} // namespace
+
+bool ErrorCopia::faltanRecursos() const
+{
+    return numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
+}
+
+bool ErrorCopia::nombreOcupado() const
+{
+    return numero == EEXIST && fase == FaseCopia::nombrar;
+}
+
+std::string motivoDe(const ErrorCopia& error)
+{
+    if (error.propio != FalloPropio::ninguno)
+        return textoPropio(error.propio);
+    if (error.numero == ENOENT && error.fase == FaseCopia::origen)
+        return "No existe el archivo de origen";
+    if (error.numero == ENOENT && (error.fase == FaseCopia::destino || error.fase == FaseCopia::nombrar))
+        return "No existe la carpeta de destino";
+    return textoDeError(error.numero);
 }
 
 std::string textoDeError(int numero)
@@ -38,6 +86,6 @@ std::string textoDeError(int numero)
     case EMLINK: return "Demasiados enlaces o carpetas en la carpeta";
     case EXDEV: return "El archivo está en otro sistema de archivos";
     case EAGAIN: return "El recurso no está disponible por ahora";
-    default: return "Error del sistema número " + std::to_string(numero);
+    default: return textoDelSistema(numero);
     }
 }

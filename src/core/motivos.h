@@ -1,19 +1,42 @@
 #pragma once
-// Spanish reasons for failures, from the errno of the call that failed.
-// The source and the destination of a copy name a missing file apart.
+// A copy's failures as values, kept as they happened (the errno of the call
+// that failed and where it worked, or a failure no errno names) up to where
+// they are shown; there the Spanish text is made.
 #include <string>
 
-// The Spanish text for an errno; "Error del sistema número N" for codes
-// without one.
+// Where the failing call worked. A missing file (ENOENT) is named by it, and
+// a name found taken (EEXIST) when a new file was to get it sends that file
+// the way of one that exists.
+enum class FaseCopia {
+    origen,
+    destino,
+    nombrar,   // a new file gets its name
+    reemplazar // a replacement is renamed over its file
+};
+
+// Failures that no errno names.
+enum class FalloPropio { ninguno, enlaceEnDestino, origenCambiado, noEsArchivoComun, destinoNoComun, saleDelDestino };
+
+struct ErrorCopia {
+    int numero = 0; // 0 for a failure of ours
+    FaseCopia fase = FaseCopia::destino;
+    FalloPropio propio = FalloPropio::ninguno;
+
+    // Descriptors or space ran out, which pending replacements may hold:
+    // worth trying again once they are put in place.
+    bool faltanRecursos() const;
+    bool nombreOcupado() const;
+    bool operator==(const ErrorCopia&) const = default;
+};
+
+constexpr ErrorCopia errorPropio(FalloPropio fallo)
+{
+    return {0, FaseCopia::destino, fallo};
+}
+
+// The Spanish text of the failure.
+std::string motivoDe(const ErrorCopia& error);
+
+// The Spanish text for an errno; for codes without one, the system's own
+// text in the user's language.
 std::string textoDeError(int numero);
-
-// Where the failing call worked: on the source or on the destination.
-enum class FaseCopia { origen, destino };
-std::string motivoDeError(int numero, FaseCopia fase);
-
-// Texts of failures that no errno names.
-inline constexpr const char* motivoEnlaceEnDestino = "Una parte de la ruta de destino es un enlace simbólico.";
-inline constexpr const char* motivoOrigenCambiado = "El archivo de origen cambió durante la copia.";
-inline constexpr const char* motivoNoEsArchivoComun = "No es un archivo común";
-inline constexpr const char* motivoDestinoNoComun = "El destino no es un archivo común";
-inline constexpr const char* motivoSaleDelDestino = "La ruta sale de la carpeta de destino.";

@@ -42,12 +42,12 @@ bool GrupoDeReemplazos::lleno() const
 }
 
 void GrupoDeReemplazos::confirmar(
-    const std::function<void(const ReemplazoPendiente&, const std::string& motivo)>& alTerminar)
+    const std::function<void(const ReemplazoPendiente&, const std::optional<ErrorCopia>& error)>& alTerminar)
 {
-    std::string falloDeSincronia;
+    std::optional<ErrorCopia> falloDeSincronia;
     for (const auto& [dispositivo, carpeta] : sistemas_)
-        if (syncfs(carpeta->numero()) != 0 && falloDeSincronia.empty())
-            falloDeSincronia = motivoDeError(errno, FaseCopia::destino);
+        if (syncfs(carpeta->numero()) != 0 && !falloDeSincronia)
+            falloDeSincronia = ErrorCopia{errno, FaseCopia::destino};
     std::vector<ReemplazoPendiente> pendientes = std::move(pendientes_);
     pendientes_.clear();
     sistemas_.clear();
@@ -56,14 +56,14 @@ void GrupoDeReemplazos::confirmar(
     for (ReemplazoPendiente& reemplazo : pendientes) {
         const int carpeta = reemplazo.carpeta->numero();
         // Data that did not surely reach the disk never replaces the old file.
-        std::string motivo = falloDeSincronia;
-        if (motivo.empty())
+        std::optional<ErrorCopia> error = falloDeSincronia;
+        if (!error)
             quitarMarca(reemplazo.archivo.numero());
-        if (motivo.empty() && renameat(carpeta, reemplazo.temporal.c_str(), carpeta, reemplazo.nombre.c_str()) != 0)
-            motivo = textoDeError(errno);
-        if (!motivo.empty())
+        if (!error && renameat(carpeta, reemplazo.temporal.c_str(), carpeta, reemplazo.nombre.c_str()) != 0)
+            error = ErrorCopia{errno, FaseCopia::reemplazar};
+        if (error)
             quitarTemporal(reemplazo);
         reemplazo.archivo.cerrar();
-        alTerminar(reemplazo, motivo);
+        alTerminar(reemplazo, error);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class GrupoDeReemplazos {
@@ -23,9 +24,10 @@ public:
     bool lleno() const;
     bool vacio() const { return pendientes_.empty(); }
 
-    // Puts the group in place and tells each file's outcome (motivo empty
-    // when it is in place).
-    void confirmar(const std::function<void(const ReemplazoPendiente&, const std::string& motivo)>& alTerminar);
+    // Puts the group in place and tells each file's outcome (no error when
+    // it is in place).
+    void confirmar(
+        const std::function<void(const ReemplazoPendiente&, const std::optional<ErrorCopia>& error)>& alTerminar);
 
     // Temporaries one group holds open at most, when it is alone.
     static constexpr std::size_t archivosPorGrupo = 256;
