@@ -145,28 +145,22 @@ TEST_F(CopiaTest, CadaFilaSaleDeSuPropiaCarpeta)
 }
 
 // In a folder the copy made, names are not examined before copying: a file
-// that takes the name meanwhile is still asked about, never written over.
-TEST_F(CopiaTest, NombreOcupadoDuranteLaCopiaEnCarpetaNuevaPregunta)
+// that takes the name meanwhile is never written over, and the copy that
+// was to get the name fails with the reason.
+TEST_F(CopiaTest, NombreOcupadoDuranteLaCopiaEnCarpetaNuevaNoSePisa)
 {
     const std::string a = tmp.escribir("origen/sub/a", "nuevo");
-    for (const bool reemplazarlo : {false, true}) {
-        SCOPED_TRACE(reemplazarlo);
-        const std::string destino = tmp / (reemplazarlo ? "destino-si" : "destino-no");
-        bool ocupado = false;
-        alAvanzar = [&] {
-            if (!std::exchange(ocupado, true))
-                tmp.escribir(destino.substr(tmp.ruta().size() + 1) + "/sub/a", "ajeno");
-        };
-        reemplazar = reemplazarlo;
-        preguntas.clear();
-        const ResumenCopia r = copiar({a}, tmp / "origen", destino);
-        EXPECT_EQ(preguntas, std::vector<std::string>{destino + "/sub/a"});
-        EXPECT_EQ(leerContenido(destino + "/sub/a"), reemplazarlo ? "nuevo" : "ajeno");
-        EXPECT_EQ(r.copiados, reemplazarlo ? 1u : 0u);
-        EXPECT_EQ(r.omitidos, reemplazarlo ? 0u : 1u);
-        EXPECT_TRUE(r.fallos.empty());
-        EXPECT_EQ(temporalesEn(destino + "/sub"), 0u);
-    }
+    bool ocupado = false;
+    alAvanzar = [&] {
+        if (!std::exchange(ocupado, true))
+            tmp.escribir("destino/sub/a", "ajeno");
+    };
+    const ResumenCopia r = copiar({a}, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/a"), "ajeno");
+    EXPECT_EQ(r.copiados, 0u);
+    ASSERT_EQ(r.fallos.size(), 1u);
+    EXPECT_EQ(motivoDe(r.fallos[0].error), "Apareció otro archivo con ese nombre durante la copia");
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)

@@ -97,11 +97,10 @@ public:
         }
         ResultadoArchivo resultado = copiarFila(ruta);
         switch (resultado.estado) {
-        case ResultadoArchivo::Estado::copiado: contarCopiado(resultado.bytes); break;
         case ResultadoArchivo::Estado::pendiente:
             grupo_.agregar(std::move(*resultado.pendiente));
             if (grupo_.lleno())
-                confirmarReemplazos();
+                nombrarGrupo();
             break;
         case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.error}); break;
         case ResultadoArchivo::Estado::omitido: break;
@@ -110,14 +109,18 @@ public:
         return true;
     }
 
-    void confirmarReemplazos()
+    // The files written whole get their names; ultimo: the copy ends, and
+    // their names too reach the storage.
+    void nombrarGrupo(bool ultimo = false)
     {
-        grupo_.confirmar([this](const ReemplazoPendiente& reemplazo, const std::optional<ErrorCopia>& error) {
-            if (!error)
-                contarCopiado(reemplazo.bytes);
-            else
-                resumen_.fallos.push_back({reemplazo.ruta, *error});
-        });
+        grupo_.confirmar(
+            [this](const ArchivoPendiente& archivo, const std::optional<ErrorCopia>& error) {
+                if (!error)
+                    contarCopiado(archivo.bytes);
+                else
+                    resumen_.fallos.push_back({archivo.ruta, *error});
+            },
+            ultimo);
     }
 
 private:
@@ -155,23 +158,19 @@ private:
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
-            // The pending replacements hold descriptors and space: once they
-            // are in place, the file may well go through.
+            // The pending files hold descriptors and space: once they are in
+            // place, the file may well go through.
             if (resultado.fallido() && resultado.error.faltanRecursos() && !grupo_.vacio()) {
-                confirmarReemplazos();
+                nombrarGrupo();
                 resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             }
             return resultado;
         };
         // In a folder this copy made, the name is not examined first: a new
-        // file never takes the place of another. Should the name be taken
-        // after all (names that differ only in case, where the file system
-        // does not tell them apart), the file goes the way of one that exists.
-        if (arbol_.ultimaEsNueva()) {
-            ResultadoArchivo resultado = copiarComo(false);
-            if (!(resultado.fallido() && resultado.error.nombreOcupado()))
-                return resultado;
-        }
+        // file never takes the place of another (a name taken meanwhile is
+        // a failure when the file is to get it).
+        if (arbol_.ultimaEsNueva())
+            return copiarComo(false);
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
@@ -229,7 +228,7 @@ private:
     ResumenCopia& resumen_;
     Solapamiento solapamiento_;
     CarpetaDeOrigen carpetaDeOrigen_;
-    GrupoDeReemplazos grupo_;
+    GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
     std::map<dev_t, bool> delNucleo_;
 };
@@ -259,8 +258,8 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
             break;
         }
     }
-    // Replacements already written whole are still put in place.
-    copia.confirmarReemplazos();
+    // Files already written whole are still put in place.
+    copia.nombrarGrupo(true);
     return resumen;
 }
 
@@ -299,7 +298,7 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
                 break;
             }
         }
-        copia.confirmarReemplazos();
+        copia.nombrarGrupo(true);
         contarFallos();
     };
     unsigned iniciados = 1;

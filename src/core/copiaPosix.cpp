@@ -4,11 +4,9 @@
 #include "temporales.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <vector>
 
 namespace {
@@ -135,39 +133,6 @@ Descriptor archivoSinNombre(int carpeta, mode_t modo)
     return Descriptor(hayProc ? openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1);
 }
 
-// Links the unnamed file by its descriptor where the kernel allows that
-// (Linux 6.10 on, or with CAP_DAC_READ_SEARCH), else through /proc, whose
-// path costs a lookup per file.
-bool darNombre(int archivo, int carpeta, const std::string& nombre)
-{
-    static std::atomic<bool> porDescriptor = true;
-    if (porDescriptor) {
-        if (linkat(archivo, "", carpeta, nombre.c_str(), AT_EMPTY_PATH) == 0)
-            return true;
-        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
-            return false;
-        porDescriptor = false;
-    }
-    const std::string propio = "/proc/self/fd/" + std::to_string(archivo);
-    return linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Renames a new file's temporary to its name, never over a file that
-// appeared meanwhile (where the file system can tell).
-bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::string& nombre)
-{
-    if (renameat2(carpeta, temporal.c_str(), carpeta, nombre.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    struct stat ocupado {};
-    if (fstatat(carpeta, nombre.c_str(), &ocupado, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
-}
-
 // The permission bits of the copy. A copy owned by someone other than the
 // source's owner (root copying a user's files) must not become setuid or
 // setgid for its new owner: those bits and the sticky bit are dropped; a
@@ -252,8 +217,8 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return fallido(errorPropio(FalloPropio::origenCambiado));
 
     const int enCarpeta = carpeta->numero();
-    // A new file is written unnamed and linked when complete; a replacement
-    // gets a temporary name and waits for its group.
+    // A new file is written unnamed where the file system allows, and
+    // linked by its group; a replacement gets a temporary name.
     std::string temporal;
     Descriptor salida = reemplaza ? Descriptor() : archivoSinNombre(enCarpeta, datos.st_mode & 0777);
     if (!salida.abierto()) {
@@ -290,30 +255,12 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
     if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
         return fallaSistema(errno);
 
-    const std::int64_t bytes = datos.st_size;
     // Closing a duplicate reports what a delayed write may have failed,
-    // while the file stays open: to be linked, or locked until renamed.
-    const auto cerrarDuplicado = [&] {
-        const int duplicado = dup(salida.numero());
-        return duplicado >= 0 && close(duplicado) == 0;
-    };
-    if (reemplaza) {
-        if (!cerrarDuplicado())
-            return fallaSistema(errno);
-        return {ResultadoArchivo::Estado::pendiente, {}, bytes,
-                ReemplazoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes}};
-    }
-    if (temporal.empty()) {
-        if (!cerrarDuplicado())
-            return fallaSistema(errno);
-        if (!darNombre(salida.numero(), enCarpeta, nombre))
-            return fallaSistema(errno, FaseCopia::nombrar);
-    } else {
-        quitarMarca(salida.numero());
-        if (!salida.cerrar())
-            return fallaSistema(errno);
-        if (!nombrarSinReemplazar(enCarpeta, temporal, nombre))
-            return fallaSistema(errno, FaseCopia::nombrar);
-    }
-    return {ResultadoArchivo::Estado::copiado, {}, bytes, std::nullopt};
+    // while the file stays open for its group.
+    const int duplicado = dup(salida.numero());
+    if (duplicado < 0 || close(duplicado) != 0)
+        return fallaSistema(errno);
+    const std::int64_t bytes = datos.st_size;
+    return {ResultadoArchivo::Estado::pendiente, {}, bytes,
+            ArchivoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes, reemplaza}};
 }

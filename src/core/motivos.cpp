@@ -41,11 +41,6 @@ bool ErrorCopia::faltanRecursos() const
     return numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
 }
 
-bool ErrorCopia::nombreOcupado() const
-{
-    return numero == EEXIST && fase == FaseCopia::nombrar;
-}
-
 std::string motivoDe(const ErrorCopia& error)
 {
     if (error.propio != FalloPropio::ninguno)

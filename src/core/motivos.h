@@ -4,9 +4,7 @@
 // they are shown; there the Spanish text is made.
 #include <string>
 
-// Where the failing call worked. A missing file (ENOENT) is named by it, and
-// a name found taken (EEXIST) when a new file was to get it sends that file
-// the way of one that exists.
+// Where the failing call worked: a missing file (ENOENT) is named by it.
 enum class FaseCopia {
     origen,
     destino,
@@ -25,7 +23,6 @@ struct ErrorCopia {
     // Descriptors or space ran out, which pending replacements may hold:
     // worth trying again once they are put in place.
     bool faltanRecursos() const;
-    bool nombreOcupado() const;
     bool operator==(const ErrorCopia&) const = default;
 };
 
