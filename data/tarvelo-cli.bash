@@ -1,13 +1,25 @@
 # bash completion for tarvelo-cli: its options, the modes of --reemplazar,
-# and folders for ORIGEN and DESTINO.
+# the formats of --fechas, and folders for ORIGEN and DESTINO (only folders after "--").
 _tarvelo_cli()
 {
     local cur prev words cword split
     _init_completion -s || return
 
+    local i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            _filedir -d
+            return
+        fi
+    done
+
     case $prev in
         --reemplazar)
             COMPREPLY=($(compgen -W 'preguntar siempre nunca' -- "$cur"))
+            return
+            ;;
+        --fechas)
+            COMPREPLY=($(compgen -W 'regional iso' -- "$cur"))
             return
             ;;
         -d | --dias | -h | --ayuda | --help | --version)
@@ -17,7 +29,7 @@ _tarvelo_cli()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --reemplazar -h --ayuda --version' -- "$cur"))
+        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --fechas --reemplazar -h --ayuda --help --version --' -- "$cur"))
         return
     fi
     _filedir -d

@@ -2,10 +2,12 @@
 #include "mensajes.h"
 #include "opciones.h"
 #include "salidaFilas.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <clocale>
 #include <cstring>
 #include <sstream>
@@ -67,7 +69,46 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"-d", "0", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "1000000000", "/x"}, Accion::error, 0, "de 1 a 999999999"},
     CasoOpciones{{"-d", "7x", "/x"}, Accion::error, 0, "de 1 a 999999999"},
-    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"}));
+    CasoOpciones{{"-d", "-3", "/x"}, Accion::error, 0, "de 1 a 999999999"},
+    // Attached values, grouped letters, abbreviations, and "--".
+    CasoOpciones{{"-d5", "/x"}, Accion::listar, 5, ""},
+    CasoOpciones{{"-0d12", "/x"}, Accion::listar, 12, ""},
+    CasoOpciones{{"/x", "-0", "-d", "3"}, Accion::listar, 3, ""},
+    CasoOpciones{{"--dia=4", "/x"}, Accion::listar, 4, ""},
+    CasoOpciones{{"--dias=", "/x"}, Accion::error, 0, "de 1 a 999999999: \"\""},
+    CasoOpciones{{"-", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"-d", "2", "--", "-d5", "--ayuda"}, Accion::copiar, 2, ""},
+    CasoOpciones{{"--", "/x", "--", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
+    CasoOpciones{{"--reemplazar=siempre", "/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"--help", "-x"}, Accion::ayuda, 0, ""},
+    CasoOpciones{{"-0h"}, Accion::ayuda, 0, ""},
+    // Errors name the option as written, never getopt's own text.
+    CasoOpciones{{"-0x", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--creados", "-x0", "/x"}, Accion::error, 0, "Opción desconocida: -x."},
+    CasoOpciones{{"--nada=3", "/x"}, Accion::error, 0, "Opción desconocida: --nada."},
+    CasoOpciones{{"/x", "--dias"}, Accion::error, 0, "Falta el número de días después de --dias."},
+    CasoOpciones{{"/x", "-0d"}, Accion::error, 0, "Falta el número de días después de -d."},
+    CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca"},
+    CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca: \"a\""},
+    CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."},
+    CasoOpciones{{"--fechas=iso", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"--fechas", "ISO", "/x"}, Accion::error, 0, "--fechas admite regional o iso: \"ISO\"."},
+    CasoOpciones{{"/x", "--fechas"}, Accion::error, 0, "--fechas admite regional o iso: \"\"."},
+    CasoOpciones{{"--fechas", "regional", "/x", "/y"}, Accion::error, 0, "--fechas sirve solo para listar"}));
+
+TEST(Opciones, LeenLasCarpetasYLasBanderas)
+{
+    const OpcionesCli opciones = leerOpciones({"-0d5", "--creados", "--", "-a"});
+    EXPECT_EQ(opciones.origen, "-a");
+    EXPECT_TRUE(opciones.separarConNul);
+    EXPECT_TRUE(opciones.soloCreados);
+    const OpcionesCli copia = leerOpciones({"/x", "--reemplazar", "nunca", "--", "--y"});
+    EXPECT_EQ(copia.origen, "/x");
+    EXPECT_EQ(copia.destino, "--y");
+    EXPECT_EQ(copia.reemplazo, OpcionesCli::Reemplazo::nunca);
+    EXPECT_FALSE(copia.fechas);
+    EXPECT_EQ(leerOpciones({"--fechas", "iso", "/x"}).fechas, OpcionesCli::Fechas::iso);
+}
 
 // What escribirFila writes for one row.
 std::string filaEscrita(const FilaResultado& fila, bool separarConNul)
@@ -102,6 +143,7 @@ struct Arranque {
     bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
     rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
+    const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
     bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
     std::string locales;              // LOCPATH: where the system's locales are made by the test
 };
@@ -150,6 +192,8 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
             limite.rlim_cur = arranque.limiteDeArchivos;
             setrlimit(RLIMIT_NOFILE, &limite);
         }
+        if (arranque.zonaHoraria != nullptr)
+            setenv("TZ", arranque.zonaHoraria, 1);
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.locales);
     }
     if (cerrada) {
@@ -210,15 +254,22 @@ TEST(TarveloCli, EntradaIncorrectaSaleConDos)
     CarpetaTemporal tmp;
     const std::string archivo = tmp.escribir("archivo");
     const std::vector<std::vector<std::string>> casos = {
-        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp / "no-existe"}, {archivo}, {tmp.ruta(), tmp.ruta(), tmp.ruta()},
+        {}, {"--nada", tmp.ruta()}, {"-d", "0", tmp.ruta()}, {tmp.ruta(), tmp.ruta(), tmp.ruta()}, {tmp / "no-existe"}, {archivo},
     };
-    for (const auto& argumentos : casos) {
-        const Resultado r = ejecutar(tmp, argumentos);
+    // The command line's own errors end with the hint, the others are one line.
+    const std::size_t deLaLinea = 4;
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        const Resultado r = ejecutar(tmp, casos[i]);
         EXPECT_EQ(r.codigo, 2);
         EXPECT_EQ(r.salida, "");
         EXPECT_TRUE(r.errores.starts_with("tarvelo-cli: ")) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        const std::string sugerencia = "\nPruebe 'tarvelo-cli --ayuda' para más información.\n";
+        EXPECT_EQ(r.errores.ends_with(sugerencia), i < deLaLinea) << r.errores;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), i < deLaLinea ? 2 : 1) << r.errores;
     }
+    // getopt's own English texts never show.
+    EXPECT_EQ(ejecutar(tmp, {"-q", tmp.ruta()}).errores,
+              "tarvelo-cli: Opción desconocida: -q.\nPruebe 'tarvelo-cli --ayuda' para más información.\n");
 }
 
 // A name made to clear the screen and show forged text, listed at a
@@ -249,10 +300,69 @@ TEST(TarveloCli, FilasEnLaTerminalEscapanLosControles)
 TEST(TarveloCli, AyudaYVersion)
 {
     CarpetaTemporal tmp;
-    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, "tarvelo-cli 1.0\n");
+    EXPECT_EQ(ejecutar(tmp, {"--version"}).salida, std::string("tarvelo-cli ") + versionTarvelo + "\n");
     const Resultado ayuda = ejecutar(tmp, {"--ayuda"});
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_TRUE(ayuda.salida.starts_with("Uso: tarvelo-cli"));
+}
+
+// What date -d reads in a text: seconds since 1970; -1 when it reads nothing.
+std::int64_t segundosSegunDate(const std::string& texto)
+{
+    const std::string orden = "date -d '" + texto + "' +%s 2>/dev/null";
+    std::FILE* salida = popen(orden.c_str(), "r");
+    char linea[64] = "";
+    const bool leido = salida != nullptr && std::fgets(linea, sizeof linea, salida) != nullptr;
+    const bool bien = salida != nullptr && pclose(salida) == 0;
+    return leido && bien ? std::strtoll(linea, nullptr, 10) : -1;
+}
+
+// The date fields of each row, by file name.
+std::map<std::string, std::pair<std::string, std::string>> fechasDeLasFilas(const std::string& salida)
+{
+    std::map<std::string, std::pair<std::string, std::string>> fechas;
+    std::istringstream flujo(salida);
+    for (std::string linea; std::getline(flujo, linea);) {
+        std::vector<std::string> campos;
+        std::istringstream filas(linea);
+        for (std::string campo; std::getline(filas, campo, '\t');)
+            campos.push_back(campo);
+        if (campos.size() == 5)
+            fechas[campos[0].substr(campos[0].rfind('/') + 1)] = {campos[2], campos[3]};
+    }
+    return fechas;
+}
+
+TEST(TarveloCli, FechasIsoQueDateLeeDeVuelta)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    const Instante invierno{1768471200, 250'000'000}, verano{1782900000, 0};
+    const std::int64_t antes = instanteActual().segundos;
+    fijarModificado(tmp.escribir("origen/invierno"), invierno);
+    fijarModificado(tmp.escribir("origen/verano"), verano);
+    const std::int64_t despues = instanteActual().segundos;
+
+    // Selected by creation (now); the modification stamps lie in both seasons.
+    Arranque enMadrid;
+    enMadrid.zonaHoraria = "Europe/Madrid";
+    const Resultado r = ejecutar(tmp, {"--creados", "--fechas", "iso", "-d1", origen}, enMadrid);
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    const auto fechas = fechasDeLasFilas(r.salida);
+    ASSERT_EQ(fechas.size(), 2u) << r.salida;
+    EXPECT_EQ(fechas.at("invierno").first, "2026-01-15T11:00:00+01:00");
+    EXPECT_EQ(fechas.at("verano").first, "2026-07-01T12:00:00+02:00");
+    EXPECT_EQ(segundosSegunDate(fechas.at("invierno").first), invierno.segundos);
+    EXPECT_EQ(segundosSegunDate(fechas.at("verano").first), verano.segundos);
+    for (const auto& [nombre, fecha] : fechas) {
+        const std::int64_t creado = segundosSegunDate(fecha.second);
+        EXPECT_TRUE(creado >= antes && creado <= despues) << nombre << ": " << fecha.second;
+    }
+
+    // The regional texts stay the default, and can be asked for by name.
+    const Resultado regional = ejecutar(tmp, {"--creados", "-d1", origen}, enMadrid);
+    EXPECT_EQ(fechasDeLasFilas(regional.salida).at("verano").first, "1/7/26 12:00:00");
+    EXPECT_EQ(ejecutar(tmp, {"--creados", "-d1", "--fechas=regional", origen}, enMadrid).salida, regional.salida);
 }
 
 } // namespace
@@ -312,7 +422,9 @@ TEST_F(CopiaCliTest, UsoIncorrecto)
              {"--reemplazar", "siempre", origen}}) {
         const Resultado r = ejecutar(tmp, argumentos);
         EXPECT_EQ(r.codigo, 2) << r.errores;
-        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), 1) << r.errores;
+        // The command line's own errors add the hint to the help.
+        const bool deLaLinea = argumentos[1] != archivo;
+        EXPECT_EQ(std::count(r.errores.begin(), r.errores.end(), '\n'), deLaLinea ? 2 : 1) << r.errores;
     }
     EXPECT_EQ(access((tmp / "d").c_str(), F_OK), -1);
 }
@@ -397,6 +509,36 @@ TEST(TarveloCli, SalidaQueNoSePuedeEscribir)
     EXPECT_EQ(r.errores, "");
 }
 
+// A failure the program has no sentence of its own for (a write refused
+// with EBADF) is told in the system's words, in the user's language.
+TEST(TarveloCli, ErrorSinFrasePropiaConElTextoDelSistema)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    tmp.escribir("origen/a.txt", "a");
+    Arranque soloLectura;
+    soloLectura.salida = tmp / "salida";
+    soloLectura.salidaDeSoloLectura = true;
+    soloLectura.locales = tmp.carpeta("locales");
+    const std::string hacer = "localedef -i es_AR -f UTF-8 " + soloLectura.locales + "/es_AR.UTF-8 >/dev/null 2>&1";
+    [[maybe_unused]] const int hecho = std::system(hacer.c_str());
+    setenv("LOCPATH", soloLectura.locales.c_str(), 1);
+    const locale_t espanol = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "es_AR.UTF-8", static_cast<locale_t>(0));
+    unsetenv("LOCPATH");
+    if (espanol == static_cast<locale_t>(0))
+        GTEST_SKIP() << "no se pudo hacer la configuración regional es_AR (localedef, paquete locales)";
+    const std::string texto = strerror_l(EBADF, espanol);
+    const locale_t c = newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(0));
+    EXPECT_NE(texto, strerror_l(EBADF, c)) << "sin traducción: paquete libc-l10n";
+    freelocale(c);
+    freelocale(espanol);
+
+    const Resultado r = ejecutar(tmp, {origen}, soloLectura);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo escribir la lista: " + texto + "\n");
+    EXPECT_EQ(r.errores.find("número"), std::string::npos);
+}
+
 // `ulimit -n 16`: the program raises the soft limit to the hard one, so a
 // tree deeper and wider than 16 descriptors is copied whole.
 TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
@@ -437,36 +579,6 @@ TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
     EXPECT_EQ(r.codigo, 0) << r.errores;
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
     EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
-}
-
-// A failure the program has no sentence of its own for (a write refused
-// with EBADF) is told in the system's words, in the user's language.
-TEST(TarveloCli, ErrorSinFrasePropiaConElTextoDelSistema)
-{
-    CarpetaTemporal tmp;
-    const std::string origen = tmp.carpeta("origen");
-    tmp.escribir("origen/a.txt", "a");
-    Arranque soloLectura;
-    soloLectura.salida = tmp / "salida";
-    soloLectura.salidaDeSoloLectura = true;
-    soloLectura.locales = tmp.carpeta("locales");
-    const std::string hacer = "localedef -i es_AR -f UTF-8 " + soloLectura.locales + "/es_AR.UTF-8 >/dev/null 2>&1";
-    [[maybe_unused]] const int hecho = std::system(hacer.c_str());
-    setenv("LOCPATH", soloLectura.locales.c_str(), 1);
-    const locale_t espanol = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "es_AR.UTF-8", static_cast<locale_t>(0));
-    unsetenv("LOCPATH");
-    if (espanol == static_cast<locale_t>(0))
-        GTEST_SKIP() << "no se pudo hacer la configuración regional es_AR (localedef, paquete locales)";
-    const std::string texto = strerror_l(EBADF, espanol);
-    const locale_t c = newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(0));
-    EXPECT_NE(texto, strerror_l(EBADF, c)) << "sin traducción: paquete libc-l10n";
-    freelocale(c);
-    freelocale(espanol);
-
-    const Resultado r = ejecutar(tmp, {origen}, soloLectura);
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo escribir la lista: " + texto + "\n");
-    EXPECT_EQ(r.errores.find("número"), std::string::npos);
 }
 
 TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)

@@ -1,4 +1,5 @@
 #include "fechaHora.h"
+#include "fechaIso.h"
 
 #include <gtest/gtest.h>
 
@@ -75,17 +76,16 @@ TEST(FechaHora, DiaDeSemana)
     EXPECT_EQ(diaDeSemana(*fechaHoraDeCampos({1899, 12, 24, 0, 0, 0, 0})), 0); // Sunday, before day 0
 }
 
-// Runs with a fixed time zone that changes its offset in summer.
-class FechaArchivoTest : public testing::Test {
-protected:
-    void SetUp() override
+// The time zone TZ names while it lives; the one before afterwards.
+class ZonaHoraria {
+public:
+    explicit ZonaHoraria(const char* zona)
     {
         if (const char* tz = std::getenv("TZ"))
             anterior_ = tz;
-        setenv("TZ", "Europe/Madrid", 1);
-        tzset();
+        cambiar(zona);
     }
-    void TearDown() override
+    ~ZonaHoraria()
     {
         if (anterior_)
             setenv("TZ", anterior_->c_str(), 1);
@@ -93,9 +93,20 @@ protected:
             unsetenv("TZ");
         tzset();
     }
+    void cambiar(const char* zona)
+    {
+        setenv("TZ", zona, 1);
+        tzset();
+    }
 
 private:
     std::optional<std::string> anterior_;
+};
+
+// Runs with a fixed time zone that changes its offset in summer.
+class FechaArchivoTest : public testing::Test {
+private:
+    ZonaHoraria zona_{"Europe/Madrid"};
 };
 
 TEST_F(FechaArchivoTest, UsaElDesfaseVigenteEnLaFechaDelArchivo)
@@ -127,10 +138,9 @@ TEST_F(FechaArchivoTest, SinFechaValidaMasAllaDelAnio9999)
 // an offset of 5:45 (Kathmandu), leap seconds (right/UTC), the year limits.
 TEST(FechasDeArchivo, IgualQueFechaArchivoEnCadaZona)
 {
-    const std::optional<std::string> anterior = std::getenv("TZ") ? std::optional(std::getenv("TZ")) : std::nullopt;
+    ZonaHoraria zonaHoraria("UTC");
     for (const char* zona : {"Europe/Madrid", "Australia/Lord_Howe", "Asia/Kathmandu", "right/UTC"}) {
-        setenv("TZ", zona, 1);
-        tzset();
+        zonaHoraria.cambiar(zona);
         FechasDeArchivo fechas;
         std::vector<Instante> sellos{{0, 0}, {-1, 999'999'999}, {253402300799, 999'999'999}, {253402300800, 0},
                                      {-62135596800, 0}, {-62135596801, 0}, {INT64_MAX, 0}, {INT64_MIN, 0}};
@@ -143,11 +153,35 @@ TEST(FechasDeArchivo, IgualQueFechaArchivoEnCadaZona)
         for (const Instante& sello : sellos)
             ASSERT_EQ(fechas(sello), fechaArchivo(sello)) << zona << " " << sello.segundos;
     }
-    if (anterior)
-        setenv("TZ", anterior->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+}
+
+// ISO texts of stamps in several zones: both halves of the hour repeated
+// when summer time ends, a 45-minute offset, a negative one, milliseconds
+// dropped, before 1970, and local mean time (an offset with seconds).
+TEST(TextoFechaIso, HoraLocalConSuDesfase)
+{
+    struct Caso {
+        const char* zona;
+        Instante sello;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"Europe/Madrid", {1768471200, 0}, "2026-01-15T11:00:00+01:00"},
+        {"Europe/Madrid", {1782900000, 0}, "2026-07-01T12:00:00+02:00"},
+        {"Europe/Madrid", {1792888200, 0}, "2026-10-25T02:30:00+02:00"},
+        {"Europe/Madrid", {1792891800, 0}, "2026-10-25T02:30:00+01:00"},
+        {"Asia/Kathmandu", {1768471200, 0}, "2026-01-15T15:45:00+05:45"},
+        {"America/Argentina/Buenos_Aires", {1768471200, 999'999'999}, "2026-01-15T07:00:00-03:00"},
+        {"UTC", {-1, 500'000'000}, "1969-12-31T23:59:59+00:00"},
+        {"Europe/Madrid", {-2208988800, 0}, "1900-01-01T00:00:00Z"},
+    };
+    ZonaHoraria zonaHoraria("UTC");
+    for (const Caso& caso : casos) {
+        zonaHoraria.cambiar(caso.zona);
+        const auto local = fechaArchivo(caso.sello);
+        ASSERT_TRUE(local) << caso.texto;
+        EXPECT_EQ(textoFechaIso(caso.sello, *local), caso.texto) << caso.zona;
+    }
 }
 
 } // namespace

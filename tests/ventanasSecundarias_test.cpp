@@ -98,7 +98,7 @@ TEST_F(SecundariasTest, VentanaAcercaDe)
 {
     TForm1& f = crear();
     TFormAcerca acerca(&f, plataforma);
-    EXPECT_EQ(acerca.windowTitle(), "Acerca de Tarvelo 1.0");
+    EXPECT_EQ(acerca.windowTitle(), "Acerca de Tarvelo 1.0"); // the version's major and minor
     esperarTamanoFijo(acerca, {314, 215});
     EXPECT_EQ(acerca.Memo1->toPlainText().split('\n'), lineasAcercaDe);
     EXPECT_TRUE(acerca.Memo1->isReadOnly());

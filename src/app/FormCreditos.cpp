@@ -4,6 +4,7 @@
 #include "enlace.h"
 #include "enlaces.h"
 #include "plataforma.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -102,7 +103,7 @@ QImage imagenOculta(QSize tamano)
 }
 
 TFormAcerca::TFormAcerca(QWidget* dueno, ServiciosPlataforma& plataforma)
-    : VentanaSecundaria(dueno, QStringLiteral("Acerca de Tarvelo 1.0"), {314, 215}), plataforma_(plataforma)
+    : VentanaSecundaria(dueno, QStringLiteral("Acerca de Tarvelo ") + QString::fromUtf8(versionCortaTarvelo), {314, 215}), plataforma_(plataforma)
 {
     BitBtn1 = crearBotonAceptar(QStringLiteral("Cerrar ventana"), {168, 184, 137, 25});
     BitBtn1->setFont(fuenteDe(font(), {}, 8, true));

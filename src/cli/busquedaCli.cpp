@@ -20,6 +20,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional
     };
     contexto.excluida = excluida;
     contexto.conTextos = conTextos;
+    contexto.fechasIso = opciones.fechas == OpcionesCli::Fechas::iso;
     contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);

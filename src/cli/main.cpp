@@ -10,6 +10,7 @@
 #include "salida.h"
 #include "salidaFilas.h"
 #include "senales.h"
+#include "version.h"
 
 #include <cerrno>
 #include <csignal>
@@ -65,10 +66,11 @@ Salida ejecutar(const OpcionesCli& opciones)
         std::fputs(textoUso, stdout);
         return Salida::bien;
     case OpcionesCli::Accion::version:
-        std::puts("tarvelo-cli 1.0");
+        std::printf("tarvelo-cli %s\n", versionTarvelo);
         return Salida::bien;
     case OpcionesCli::Accion::error:
         avisar(textoVisible(opciones.error));
+        std::fprintf(stderr, "%s\n", textoSugerencia);
         return Salida::usoIncorrecto;
     case OpcionesCli::Accion::listar:
     case OpcionesCli::Accion::copiar:

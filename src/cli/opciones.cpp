@@ -1,27 +1,55 @@
 #include "opciones.h"
 
 #include <charconv>
+#include <getopt.h>
 
 const char* const textoUso =
-    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] ORIGEN\n"
+    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso] ORIGEN\n"
     "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca] ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
     "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
     "\n"
-    "  -d, --dias N   antigüedad máxima en días, de 1 a 999999999\n"
-    "      --creados  usar la fecha de creación en lugar de la de modificación\n"
-    "  -0, --nul      escribir los campos sin escapar y terminar cada fila con NUL\n"
+    "  -d, --dias N         antigüedad máxima en días, de 1 a 999999999\n"
+    "      --creados        usar la fecha de creación en lugar de la de modificación\n"
+    "  -0, --nul            escribir los campos sin escapar y terminar cada fila con NUL\n"
+    "      --fechas FORMATO\n"
+    "                       las fechas de las filas: regional (la configuración regional,\n"
+    "                       si no se indica) o iso (ISO 8601 con el desfase, para guiones)\n"
     "      --reemplazar MODO\n"
-    "                 archivos que ya existen en DESTINO: preguntar (si la entrada es\n"
-    "                 una terminal), siempre, o nunca (sin terminal)\n"
-    "  -h, --ayuda    mostrar esta ayuda\n"
-    "      --version  mostrar la versión\n"
+    "                       archivos que ya existen en DESTINO: preguntar (si la entrada\n"
+    "                       es una terminal), siempre, o nunca (sin terminal)\n"
+    "  -h, --ayuda, --help  mostrar esta ayuda\n"
+    "      --version        mostrar la versión\n"
     "\n"
+    "Los valores van aparte o pegados (-d 5, -d5, --dias=5) y las opciones cortas se\n"
+    "pueden juntar (-0d5); después de -- todo es una carpeta, aunque empiece con guion.\n"
     "Cada fila: ruta, tamaño, modificado, creado y bytes, separados por TAB.\n";
+
+const char* const textoSugerencia = "Pruebe 'tarvelo-cli --ayuda' para más información.";
 
 namespace {
 
 constexpr std::int64_t diasMaximos = 999999999;
+
+// What getopt_long returns for the options that have no short letter.
+enum OpcionLarga { creados = 256, reemplazar, fechas, version };
+
+// A leading '-' hands every argument that is no option back in its place
+// (whatever POSIXLY_CORRECT says); ':' reports a missing value apart from
+// an unknown option.
+constexpr const char* opcionesCortas = "-:d:0h";
+
+constexpr option opcionesLargas[] = {
+    {"dias", required_argument, nullptr, 'd'},
+    {"creados", no_argument, nullptr, creados},
+    {"nul", no_argument, nullptr, '0'},
+    {"reemplazar", required_argument, nullptr, reemplazar},
+    {"fechas", required_argument, nullptr, fechas},
+    {"ayuda", no_argument, nullptr, 'h'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, version},
+    {nullptr, 0, nullptr, 0},
+};
 
 OpcionesCli conError(std::string mensaje)
 {
@@ -38,58 +66,44 @@ bool leerDias(const std::string& texto, std::int64_t& dias)
     return error == std::errc() && resto == fin && dias >= 1 && dias <= diasMaximos;
 }
 
-} // namespace
-
-OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
+std::optional<OpcionesCli::Reemplazo> leerReemplazo(const std::string& texto)
 {
-    OpcionesCli opciones;
-    std::vector<std::string> posicionales;
-    bool soloPosicionales = false;
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        const std::string& argumento = argumentos[i];
-        if (soloPosicionales || argumento.size() < 2 || argumento[0] != '-') {
-            posicionales.push_back(argumento);
-        } else if (argumento == "--") {
-            soloPosicionales = true;
-        } else if (argumento == "-h" || argumento == "--ayuda" || argumento == "--help") {
-            opciones.accion = OpcionesCli::Accion::ayuda;
-            return opciones;
-        } else if (argumento == "--version") {
-            opciones.accion = OpcionesCli::Accion::version;
-            return opciones;
-        } else if (argumento == "--creados") {
-            opciones.soloCreados = true;
-        } else if (argumento == "-0" || argumento == "--nul") {
-            opciones.separarConNul = true;
-        } else if (argumento == "-d" || argumento == "--dias" || argumento.starts_with("--dias=")) {
-            std::string valor;
-            if (argumento.starts_with("--dias=")) {
-                valor = argumento.substr(7);
-            } else if (i + 1 < argumentos.size()) {
-                valor = argumentos[++i];
-            } else {
-                return conError("Falta el número de días después de " + argumento + ".");
-            }
-            if (!leerDias(valor, opciones.dias))
-                return conError("El número de días debe ser un número entero de 1 a 999999999: \"" + valor + "\".");
-        } else if (argumento == "--reemplazar" || argumento.starts_with("--reemplazar=")) {
-            std::string valor;
-            if (argumento.starts_with("--reemplazar="))
-                valor = argumento.substr(13);
-            else if (i + 1 < argumentos.size())
-                valor = argumentos[++i];
-            if (valor == "preguntar")
-                opciones.reemplazo = OpcionesCli::Reemplazo::preguntar;
-            else if (valor == "siempre")
-                opciones.reemplazo = OpcionesCli::Reemplazo::siempre;
-            else if (valor == "nunca")
-                opciones.reemplazo = OpcionesCli::Reemplazo::nunca;
-            else
-                return conError("--reemplazar admite preguntar, siempre o nunca: \"" + valor + "\".");
-        } else {
-            return conError("Opción desconocida: " + argumento + ".");
-        }
-    }
+    if (texto == "preguntar")
+        return OpcionesCli::Reemplazo::preguntar;
+    if (texto == "siempre")
+        return OpcionesCli::Reemplazo::siempre;
+    if (texto == "nunca")
+        return OpcionesCli::Reemplazo::nunca;
+    return std::nullopt;
+}
+
+std::optional<OpcionesCli::Fechas> leerFechas(const std::string& texto)
+{
+    if (texto == "regional")
+        return OpcionesCli::Fechas::regional;
+    if (texto == "iso")
+        return OpcionesCli::Fechas::iso;
+    return std::nullopt;
+}
+
+// A long option as the user wrote it, up to its '='.
+std::string nombreLargo(std::string_view escrito)
+{
+    return std::string(escrito.substr(0, escrito.find('=')));
+}
+
+// Whether getopt_long's value names one of our options.
+bool esNuestra(int valor)
+{
+    for (const option& opcion : opcionesLargas)
+        if (opcion.name != nullptr && opcion.val == valor)
+            return true;
+    return false;
+}
+
+// The options' checks once every argument is read.
+OpcionesCli comprobado(OpcionesCli opciones, const std::vector<std::string>& posicionales)
+{
     if (posicionales.empty())
         return conError("Falta la carpeta de origen.");
     if (posicionales.size() > 2)
@@ -104,8 +118,84 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             return conError("Falta la carpeta de destino: el segundo argumento está vacío.");
         if (opciones.separarConNul)
             return conError("-0 sirve solo para listar, no para copiar.");
+        if (opciones.fechas)
+            return conError("--fechas sirve solo para listar, no para copiar.");
     } else if (opciones.reemplazo) {
         return conError("--reemplazar sirve solo para copiar: falta la carpeta de destino.");
     }
     return opciones;
+}
+
+} // namespace
+
+OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
+{
+    // getopt_long reorders the vector it reads: it gets copies.
+    std::vector<std::string> copias{"tarvelo-cli"};
+    copias.insert(copias.end(), argumentos.begin(), argumentos.end());
+    std::vector<char*> argv;
+    for (std::string& copia : copias)
+        argv.push_back(copia.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copias.size());
+
+    OpcionesCli opciones;
+    std::vector<std::string> posicionales;
+    opterr = 0; // the messages are ours, in Spanish
+    optind = 0; // a fresh start for every call
+    for (int letra; (letra = getopt_long(argc, argv.data(), opcionesCortas, opcionesLargas, nullptr)) != -1;) {
+        const char* escrito = argv[optind - 1];
+        switch (letra) {
+        case 1:
+            posicionales.emplace_back(optarg);
+            break;
+        case 'h':
+            opciones.accion = OpcionesCli::Accion::ayuda;
+            return opciones;
+        case version:
+            opciones.accion = OpcionesCli::Accion::version;
+            return opciones;
+        case creados:
+            opciones.soloCreados = true;
+            break;
+        case '0':
+            opciones.separarConNul = true;
+            break;
+        case 'd':
+            if (!leerDias(optarg, opciones.dias))
+                return conError("El número de días debe ser un número entero de 1 a 999999999: \"" + std::string(optarg) + "\".");
+            break;
+        case reemplazar:
+            opciones.reemplazo = leerReemplazo(optarg);
+            if (!opciones.reemplazo)
+                return conError("--reemplazar admite preguntar, siempre o nunca: \"" + std::string(optarg) + "\".");
+            break;
+        case fechas:
+            opciones.fechas = leerFechas(optarg);
+            if (!opciones.fechas)
+                return conError("--fechas admite regional o iso: \"" + std::string(optarg) + "\".");
+            break;
+        case ':':
+            // The argument that ends with the option: a long one as written,
+            // a short one by its letter (it may close a group such as -0d).
+            if (optopt == reemplazar)
+                return conError("--reemplazar admite preguntar, siempre o nunca: \"\".");
+            if (optopt == fechas)
+                return conError("--fechas admite regional o iso: \"\".");
+            return conError("Falta el número de días después de "
+                            + (std::string_view(escrito).starts_with("--") ? nombreLargo(escrito) : "-d") + ".");
+        default:
+            // Unknown long options leave no value; a long option of ours
+            // given a value it does not take leaves its own; anything
+            // else is an unknown letter, maybe inside a group.
+            if (optopt == 0)
+                return conError("Opción desconocida: " + nombreLargo(escrito) + ".");
+            if (esNuestra(optopt))
+                return conError(nombreLargo(escrito) + " no admite un valor: \"" + escrito + "\".");
+            return conError(std::string("Opción desconocida: -") + static_cast<char>(optopt) + ".");
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        posicionales.push_back(copias[static_cast<std::size_t>(i)]);
+    return comprobado(std::move(opciones), posicionales);
 }

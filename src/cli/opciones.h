@@ -8,6 +8,7 @@
 struct OpcionesCli {
     enum class Accion { listar, copiar, ayuda, version, error } accion = Accion::listar;
     enum class Reemplazo { preguntar, siempre, nunca };
+    enum class Fechas { regional, iso };
     std::int64_t dias = 7;
     bool soloCreados = false;
     bool separarConNul = false;
@@ -16,9 +17,13 @@ struct OpcionesCli {
     // What to do with a file that exists at the destination; unset: ask
     // when standard input is a terminal, else keep it.
     std::optional<Reemplazo> reemplazo;
+    // The rows' date texts; unset: regional. Only for Accion::listar.
+    std::optional<Fechas> fechas;
     std::string error; // the message, for Accion::error
 };
 
 OpcionesCli leerOpciones(const std::vector<std::string>& argumentos);
 
 extern const char* const textoUso;
+// The line after a command-line error, pointing to the help.
+extern const char* const textoSugerencia;

@@ -12,6 +12,15 @@ namespace {
 
 constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// The one way a copy makes a folder: nombre in padre (AT_FDCWD: nombre is
+// a path), with what the file-creation mask leaves of 0777; one already
+// there is no failure. 0, or the errno; hecha says whether it was made now.
+int hacerCarpeta(int padre, const char* nombre, bool& hecha)
+{
+    hecha = mkdirat(padre, nombre, 0777) == 0;
+    return hecha || errno == EEXIST ? 0 : errno;
+}
+
 // Folder creation for the destination's own path, keeping the first
 // failure's errno so the message can name the real cause.
 class CarpetasConError final : public Carpetas {
@@ -19,11 +28,11 @@ public:
     bool existeCarpeta(const std::string& ruta) override { return sistemaArchivosPosix().existeCarpeta(ruta); }
     bool crearCarpeta(const std::string& ruta) override
     {
-        if (mkdir(ruta.c_str(), 0777) == 0 || errno == EEXIST)
-            return true;
+        bool hecha = false;
+        const int fallo = hacerCarpeta(AT_FDCWD, ruta.c_str(), hecha);
         if (error == 0)
-            error = errno;
-        return false;
+            error = fallo;
+        return fallo == 0;
     }
     int error = 0;
 };
@@ -39,11 +48,11 @@ Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& c
             return carpeta;
         const int error = errno;
         if (error == ENOENT && crear) {
-            creada = mkdirat(padre, nombre, 0777) == 0;
-            if (creada || errno == EEXIST)
-                continue;
-            fallo = {errno, FaseCopia::destino};
-            return carpeta;
+            if (const int numero = hacerCarpeta(padre, nombre, creada); numero != 0) {
+                fallo = {numero, FaseCopia::destino};
+                return carpeta;
+            }
+            continue;
         }
         struct stat datos {};
         if ((error == ELOOP || error == ENOTDIR) && fstatat(padre, nombre, &datos, AT_SYMLINK_NOFOLLOW) == 0

@@ -1,5 +1,6 @@
 #include "busqueda.h"
 
+#include "fechaIso.h"
 #include "recorrido.h"
 #include "rutas.h"
 #include "tamano.h"
@@ -10,6 +11,11 @@ std::int32_t archivosRevisados = 0;
 namespace {
 
 constexpr const char* motivoFechaFueraDeIntervalo = "La fecha del archivo está fuera del intervalo admitido";
+
+std::string textoDeFecha(const ContextoBusqueda& contexto, Instante sello, FechaHora local)
+{
+    return contexto.fechasIso ? textoFechaIso(sello, local) : textoFechaHora(local, contexto.regional);
+}
 
 // A row for the file when its chosen stamp lies within the days.
 void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasDeArchivo& fechas,
@@ -37,8 +43,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
         contexto.agregarFila(FilaResultado{
             std::move(ruta),
             conTextos ? formatearTamano(estado->tamano, contexto.regional.separadorDecimal) : std::string(),
-            conTextos ? textoFechaHora(*modificado, contexto.regional) : std::string(),
-            conTextos ? textoFechaHora(*creado, contexto.regional) : std::string(),
+            conTextos ? textoDeFecha(contexto, estado->modificado, *modificado) : std::string(),
+            conTextos ? textoDeFecha(contexto, estado->creado, *creado) : std::string(),
             std::to_string(estado->tamano),
             modificado,
             creado,

@@ -56,6 +56,8 @@ struct ContextoBusqueda {
     // False: the rows carry no size and date texts, only the path, the byte
     // count and the stamps (the window makes its texts when it shows them).
     bool conTextos = true;
+    // The date texts in ISO 8601 (fechaIso.h) instead of the regional ones.
+    bool fechasIso = false;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,

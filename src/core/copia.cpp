@@ -2,17 +2,17 @@
 
 #include "arbolDestino.h"
 #include "copiaPosix.h"
-#include "dentroDeCarpeta.h"
 #include "motivos.h"
 #include "reemplazos.h"
 #include "rutas.h"
+#include "solapamiento.h"
 #include "tamano.h"
 #include "textoFecha.h"
 
-#include <fcntl.h>
 #include <algorithm>
-#include <atomic>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
@@ -20,60 +20,6 @@
 namespace {
 
 constexpr std::size_t fallosMostrados = 20;
-
-// Where the source and the destination overlap. A destination inside the
-// source: the rows found inside the destination are left out, or every
-// copy would nest the last one a level deeper. A source inside the
-// destination: nothing is written into the source, whose own files would
-// be replaced by others.
-class Solapamiento {
-public:
-    Solapamiento(const std::string& origen, const ArbolDestino& arbol)
-    {
-        const Descriptor raiz(open(origen.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
-        if (!identidad)
-            return;
-        const Identidad origenId = *identidad;
-        mismaCarpeta_ = origenId == arbol.identidad();
-        if (mismaCarpeta_)
-            return;
-        if (DentroDeCarpeta(origenId).contiene(arbol.descriptor()))
-            filasDelDestino_.emplace(arbol.identidad(), origenId);
-        else if (DentroDeCarpeta(arbol.identidad()).contiene(raiz.numero()))
-            escriturasEnElOrigen_.emplace(origenId, arbol.identidad());
-    }
-
-    bool hay() const { return mismaCarpeta_ || filasDelDestino_ || escriturasEnElOrigen_; }
-    bool destinoDentroDelOrigen() const { return filasDelDestino_.has_value(); }
-    bool origenDentroDelDestino() const { return escriturasEnElOrigen_.has_value(); }
-
-    // The row's file lies inside the destination.
-    bool filaDelDestino(const std::string& ruta)
-    {
-        if (!filasDelDestino_)
-            return false;
-        const std::string carpeta = carpetaDeRuta(ruta, estiloNativo);
-        if (carpeta != ultimaCarpeta_) {
-            ultimaCarpeta_ = carpeta;
-            const Descriptor abierta(open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            ultimaDentro_ = abierta.abierto() && filasDelDestino_->contiene(abierta.numero());
-        }
-        return ultimaDentro_;
-    }
-
-    // The destination folder open at descriptor lies inside the source.
-    bool escrituraEnElOrigen(int descriptor)
-    {
-        return escriturasEnElOrigen_ && escriturasEnElOrigen_->contiene(descriptor);
-    }
-
-private:
-    bool mismaCarpeta_ = false;
-    std::optional<DentroDeCarpeta> filasDelDestino_, escriturasEnElOrigen_;
-    std::string ultimaCarpeta_;
-    bool ultimaDentro_ = false;
-};
 
 class Copia {
 public:
@@ -108,6 +54,10 @@ public:
         }
         return true;
     }
+
+    // The copy stops: the front end asks it, or the user cancelled at the
+    // replace question.
+    bool detenida() const { return cancelada_ || (avisos_.detener && avisos_.detener()); }
 
     // The files written whole get their names; ultimo: the copy ends, and
     // their names too reach the storage.
@@ -154,7 +104,7 @@ private:
             return fallido(error);
         if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
             return omitido();
-        const std::function<bool()> detener = [this] { return avisos_.detener && avisos_.detener(); };
+        const std::function<bool()> detener = [this] { return detenida(); };
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
@@ -191,8 +141,10 @@ private:
                 return omitido();
             }
             const Reemplazo respuesta = responder(existente);
-            // A stop that comes while the question waits answers it.
-            if (respuesta == Reemplazo::cancelar || detener())
+            // Cancelling is the copy's stop; a stop that comes while the
+            // question waits answers it.
+            cancelada_ = cancelada_ || respuesta == Reemplazo::cancelar;
+            if (detenida())
                 return {ResultadoArchivo::Estado::detenido, {}, 0, std::nullopt};
             if (respuesta == Reemplazo::no) {
                 ++resumen_.omitidos;
@@ -230,55 +182,40 @@ private:
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
+    bool cancelada_ = false;
     std::map<dev_t, bool> delNucleo_;
 };
 
-} // namespace
+// The failures of the copies side by side, in the order they happened.
+class FallosEnOrden {
+public:
+    // Takes the failures the part has gathered since the last time.
+    void tomarDe(ResumenCopia& parte)
+    {
+        if (parte.fallos.empty())
+            return;
+        const std::lock_guard cierre(mutex_);
+        std::move(parte.fallos.begin(), parte.fallos.end(), std::back_inserter(fallos_));
+        parte.fallos.clear();
+    }
 
-ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
+    std::vector<FalloCopia> fallos() { return std::move(fallos_); }
+
+private:
+    std::mutex mutex_;
+    std::vector<FalloCopia> fallos_;
+};
+
+// The one copy loop: each of the threads takes the next path when it is
+// free; with one thread the calling one copies alone, in order.
+ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
-    ResumenCopia resumen;
-    ErrorCopia fallo;
-    const auto arbol = ArbolDestino::abrir(destino, fallo);
-    if (!arbol) {
-        resumen.falloDestino = fallo;
-        return resumen;
-    }
-    Copia copia(origen, destino, *arbol, avisos, resumen);
-    for (std::size_t i = 0; i < rutas.size(); ++i) {
-        if (avisos.detener && avisos.detener()) {
-            resumen.detenida = true;
-            break;
-        }
-        if (avisos.alEmpezar)
-            avisos.alEmpezar(i, rutas[i]);
-        if (!copia.copiar(rutas[i])) {
-            resumen.detenida = true;
-            break;
-        }
-    }
-    // Files already written whole are still put in place.
-    copia.nombrarGrupo(true);
-    return resumen;
-}
-
-ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
-                              const std::string& destino, const AvisosCopia& avisos)
-{
-    // A few at most: each holds descriptors, and the disk is shared.
-    hilos = std::clamp(hilos, 1u, 4u);
     std::vector<ResumenCopia> partes(hilos);
-    // Each failure's place among all, in the order they happened.
-    std::atomic<std::size_t> siguienteFallo = 0;
-    std::vector<std::vector<std::size_t>> ordenDeFallos(hilos);
+    FallosEnOrden fallos;
     const auto limpias = std::make_shared<CarpetasLimpias>();
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
-        const auto contarFallos = [&] {
-            while (ordenDeFallos[hilo].size() < parte.fallos.size())
-                ordenDeFallos[hilo].push_back(siguienteFallo++);
-        };
         ErrorCopia fallo;
         const auto arbol = ArbolDestino::abrir(destino, fallo, limpias);
         if (!arbol) {
@@ -286,20 +223,24 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
             return;
         }
         Copia copia(origen, destino, *arbol, avisos, parte, hilos);
-        for (std::string ruta; tomar(ruta);) {
-            if (avisos.detener && avisos.detener()) {
+        std::size_t indice = 0;
+        for (std::string ruta; tomar(ruta); ++indice) {
+            if (copia.detenida()) {
                 parte.detenida = true;
                 break;
             }
+            if (avisos.alEmpezar)
+                avisos.alEmpezar(indice, ruta);
             const bool seguir = copia.copiar(ruta);
-            contarFallos();
+            fallos.tomarDe(parte);
             if (!seguir) {
                 parte.detenida = true;
                 break;
             }
         }
+        // Files already written whole are still put in place.
         copia.nombrarGrupo(true);
-        contarFallos();
+        fallos.tomarDe(parte);
     };
     unsigned iniciados = 1;
     {
@@ -314,30 +255,53 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
         }
         copiarEnHilo(0);
     }
-    ResumenCopia resumen;
-    // The destination failed only where no thread could open it.
-    resumen.falloDestino = partes.front().falloDestino;
-    std::vector<std::pair<std::size_t, FalloCopia>> fallos;
-    for (unsigned hilo = 0; hilo < iniciados; ++hilo) {
-        const ResumenCopia& parte = partes[hilo];
-        if (!parte.falloDestino)
-            resumen.falloDestino.reset();
-        resumen.copiados += parte.copiados;
-        resumen.omitidos += parte.omitidos;
-        resumen.alDia += parte.alDia;
-        resumen.mismoArchivo += parte.mismoArchivo;
-        resumen.filasDelDestino += parte.filasDelDestino;
-        resumen.bytesCopiados += parte.bytesCopiados;
-        resumen.detenida = resumen.detenida || parte.detenida;
-        resumen.destinoDentroDelOrigen = resumen.destinoDentroDelOrigen || parte.destinoDentroDelOrigen;
-        resumen.origenDentroDelDestino = resumen.origenDentroDelDestino || parte.origenDentroDelDestino;
-        for (std::size_t i = 0; i < parte.fallos.size(); ++i)
-            fallos.emplace_back(ordenDeFallos[hilo][i], parte.fallos[i]);
-    }
-    std::sort(fallos.begin(), fallos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [orden, fallo] : fallos)
-        resumen.fallos.push_back(std::move(fallo));
+    ResumenCopia resumen = std::move(partes.front());
+    for (unsigned hilo = 1; hilo < iniciados; ++hilo)
+        resumen += partes[hilo];
+    resumen.fallos = fallos.fallos();
     return resumen;
+}
+
+} // namespace
+
+ResumenCopia& ResumenCopia::operator+=(const ResumenCopia& otra)
+{
+    copiados += otra.copiados;
+    omitidos += otra.omitidos;
+    alDia += otra.alDia;
+    mismoArchivo += otra.mismoArchivo;
+    filasDelDestino += otra.filasDelDestino;
+    destinoDentroDelOrigen = destinoDentroDelOrigen || otra.destinoDentroDelOrigen;
+    origenDentroDelDestino = origenDentroDelDestino || otra.origenDentroDelDestino;
+    bytesCopiados += otra.bytesCopiados;
+    fallos.insert(fallos.end(), otra.fallos.begin(), otra.fallos.end());
+    if (!otra.falloDestino)
+        falloDestino.reset();
+    detenida = detenida || otra.detenida;
+    return *this;
+}
+
+ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
+                            const std::string& destino, const AvisosCopia& avisos)
+{
+    std::size_t siguiente = 0;
+    const TomarRuta tomar = [&](std::string& ruta) {
+        if (siguiente == rutas.size())
+            return false;
+        ruta = rutas[siguiente++];
+        return true;
+    };
+    return copiarConHilos(tomar, 1, origen, destino, avisos);
+}
+
+ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+                              const std::string& destino, const AvisosCopia& avisos)
+{
+    // A few at most: each holds descriptors, and the disk is shared.
+    hilos = std::clamp(hilos, 1u, 4u);
+    AvisosCopia enHilos = avisos;
+    enHilos.alEmpezar = nullptr;
+    return copiarConHilos(tomar, hilos, origen, destino, enHilos);
 }
 
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos)

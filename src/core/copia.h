@@ -39,6 +39,10 @@ struct ResumenCopia {
     // nothing was tried.
     std::optional<ErrorCopia> falloDestino;
     bool detenida = false; // stopped before the end
+
+    // Adds the part of the same copy that another thread made: the
+    // destination failed only where it failed for both.
+    ResumenCopia& operator+=(const ResumenCopia& otra);
 };
 
 // A file that exists at the destination, and the one that would replace it.

@@ -33,15 +33,22 @@ ofrece() {
 
 todas=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]]+')
 [ -n "$todas" ] || fallar "--ayuda no lista opciones"
-mkdir "$tmp/fotos" "$tmp/fechas"
+mkdir "$tmp/fotos" "$tmp/fechas" "$tmp/-raro"
 touch "$tmp/foto.jpg"
 cd "$tmp"
 ofrece 'tarvelo-cli --reemplazar ' 'preguntar siempre nunca'
 ofrece 'tarvelo-cli -d 3 --reemplazar s' 'siempre'
 ofrece 'tarvelo-cli --reemplazar=n' 'nunca'
-ofrece 'tarvelo-cli -' "$todas"
+ofrece 'tarvelo-cli -' "$todas --"
 ofrece 'tarvelo-cli --re' '--reemplazar'
 ofrece 'tarvelo-cli -d ' ''
 ofrece 'tarvelo-cli fo' 'fotos'
 ofrece 'tarvelo-cli --creados fotos f' 'fechas fotos'
+ofrece 'tarvelo-cli --he' '--help'
+ofrece 'tarvelo-cli --fechas ' 'regional iso'
+ofrece 'tarvelo-cli --fechas=i' 'iso'
+# After "--" every word is a folder, even one that looks like an option.
+ofrece 'tarvelo-cli -- -' '-raro'
+ofrece 'tarvelo-cli -d 3 -- fotos --reemplazar ' 'fechas fotos -raro'
+ofrece 'tarvelo-cli -- ' 'fechas fotos -raro'
 echo "completado correcto"

@@ -1,0 +1,36 @@
+#pragma once
+#include "arbolDestino.h"
+#include "dentroDeCarpeta.h"
+
+#include <optional>
+#include <string>
+
+// Where the source and the destination of a copy overlap, decided by
+// identity (bind mounts and links included). A destination inside the
+// source: the rows found inside the destination are left out, or every
+// copy would nest the last one a level deeper. A source inside the
+// destination: nothing is written into the source, whose own files would
+// be replaced by others.
+class Solapamiento {
+public:
+    Solapamiento(const std::string& origen, const ArbolDestino& arbol);
+
+    bool hay() const { return mismaCarpeta_ || filasDelDestino_ || escriturasEnElOrigen_; }
+    bool destinoDentroDelOrigen() const { return filasDelDestino_.has_value(); }
+    bool origenDentroDelDestino() const { return escriturasEnElOrigen_.has_value(); }
+
+    // The row's file lies inside the destination.
+    bool filaDelDestino(const std::string& ruta);
+
+    // The destination folder open at descriptor lies inside the source.
+    bool escrituraEnElOrigen(int descriptor)
+    {
+        return escriturasEnElOrigen_ && escriturasEnElOrigen_->contiene(descriptor);
+    }
+
+private:
+    bool mismaCarpeta_ = false;
+    std::optional<DentroDeCarpeta> filasDelDestino_, escriturasEnElOrigen_;
+    std::string ultimaCarpeta_;
+    bool ultimaDentro_ = false;
+};
