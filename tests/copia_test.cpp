@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <algorithm>
@@ -298,6 +300,28 @@ TEST_F(CopiaTest, OrigenDentroDelDestinoNoSeSobreescribe)
     EXPECT_EQ(leerContenido(tmp / "p/f"), "ORIGINAL");
     EXPECT_EQ(leerContenido(tmp / "p/g"), "g");
     EXPECT_EQ(r.copiados, 2u);
+    EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
+                                   "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
+}
+
+// The source reached through a bind mount of a folder below the destination:
+// walking ".." from the mount's top leaves the mount, so each folder the copy
+// opens below the destination is told by its identity.
+TEST_F(CopiaTest, OrigenMontadoDentroDelDestinoNoSeSobreescribe)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mount --bind requiere root";
+    tmp.escribir("R/fotos/playa.jpg", "ORIGINAL");
+    tmp.escribir("R/fotos/fotos/playa.jpg", "más hondo");
+    const std::string montado = tmp.carpeta("M");
+    if (mount((tmp / "R/fotos").c_str(), montado.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "mount --bind no se pudo hacer: " << std::strerror(errno);
+    const ResumenCopia r = copiar({montado + "/playa.jpg", montado + "/fotos/playa.jpg"}, montado, tmp / "R");
+    umount2(montado.c_str(), MNT_DETACH);
+    EXPECT_EQ(leerContenido(tmp / "R/fotos/playa.jpg"), "ORIGINAL");
+    EXPECT_EQ(leerContenido(tmp / "R/playa.jpg"), "ORIGINAL");
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_TRUE(r.fallos.empty());
     EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
                                    "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
 }

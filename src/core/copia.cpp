@@ -32,6 +32,11 @@ public:
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
         arbol_.limpiarTemporales(!solapamiento_.hay());
+        // Copied onto itself, each file is its own copy (mismoArchivo).
+        if (const auto raiz = sistemaArchivosPosix().examinar(origen); raiz && !solapamiento_.mismaCarpeta()) {
+            carpetaDeOrigen_.agregar(raiz->identidad);
+            arbol_.evitar(&carpetaDeOrigen_.abiertas());
+        }
     }
 
     // False when the copy was stopped in this file.
@@ -102,8 +107,10 @@ private:
         const auto carpeta = arbol_.carpeta(carpetaRelativa, error);
         if (!carpeta)
             return fallido(error);
-        if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
+        if (arbol_.ultimaEnElOrigen()) {
+            resumen_.origenDentroDelDestino = true;
             return omitido();
+        }
         const std::function<bool()> detener = [this] { return detenida(); };
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
