@@ -191,16 +191,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     tmp.escribir("origen/a", "x");
     tmp.escribir("fuera/victima", "intacto");
     tmp.carpeta("destino/ocupado/dentro");
-    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
     ASSERT_EQ(symlink("/proc/self/status", (tmp / "origen/del-nucleo").c_str()), 0);
-    const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    const std::string rutaEnchufe = tmp / "origen/enchufe";
-    ASSERT_LT(rutaEnchufe.size(), sizeof direccion.sun_path);
-    rutaEnchufe.copy(direccion.sun_path, rutaEnchufe.size());
-    ASSERT_EQ(bind(enchufe, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
     tmp.escribir("destino/archivo", "no es carpeta");
     ASSERT_EQ(symlink((tmp / "fuera").c_str(), (tmp / "destino/enlace").c_str()), 0);
     ASSERT_EQ(symlink((tmp / "fuera/victima").c_str(), (tmp / "destino/nombre-enlace").c_str()), 0);
@@ -212,9 +203,6 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
         std::string relativa, motivo;
     } casos[] = {
         {"no-existe", "No existe el archivo de origen"},
-        {"tuberia", "No es un archivo común"},
-        {"dispositivo", "No es un archivo común"},
-        {"enchufe", "No es un archivo común"},
         {"del-nucleo", "No es un archivo común"},
         {"ocupado", "El destino es una carpeta"},
         {"archivo/a", "Una parte de la ruta no es una carpeta"},
@@ -234,7 +222,31 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     EXPECT_TRUE(S_ISLNK(estado(tmp / "destino/roto").st_mode));
     EXPECT_FALSE(existe(tmp / "no-existe"));
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
+// FIFOs, sockets and devices are left out on purpose, never opened: counted
+// apart, no failure.
+TEST_F(CopiaTest, LoQueNoEsArchivoComunSeCuentaAparte)
+{
+    const std::string archivo = tmp.escribir("origen/a", "x");
+    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
+    const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::string rutaEnchufe = tmp / "origen/enchufe";
+    ASSERT_LT(rutaEnchufe.size(), sizeof direccion.sun_path);
+    rutaEnchufe.copy(direccion.sun_path, rutaEnchufe.size());
+    ASSERT_EQ(bind(enchufe, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+    const ResumenCopia r = copiar({tmp / "origen/tuberia", archivo, tmp / "origen/dispositivo", rutaEnchufe},
+                                  tmp / "origen", tmp / "destino");
     close(enchufe);
+    EXPECT_TRUE(r.fallos.empty());
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_EQ(r.noComunes, 3u);
+    EXPECT_EQ(textoResumen(r, 4, ","), "Copiados 1 de 4 archivos (1 bytes). No son archivos comunes: 3.");
+    for (const char* nombre : {"tuberia", "dispositivo", "enchufe"})
+        EXPECT_FALSE(existe(tmp / (std::string("destino/") + nombre))) << nombre;
 }
 
 TEST_F(CopiaTest, ElDestinoPuedeSerUnEnlace)
@@ -611,7 +623,8 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         for (const FalloCopia& fallo : r.fallos)
             fallos.push_back(fallo.ruta + ": " + motivoDe(fallo.error));
         std::sort(fallos.begin(), fallos.end());
-        return testing::PrintToString(std::make_tuple(r.copiados, r.omitidos, r.bytesCopiados, r.detenida, fallos));
+        return testing::PrintToString(
+            std::make_tuple(r.copiados, r.omitidos, r.noComunes, r.bytesCopiados, r.detenida, fallos));
     };
     for (const Reemplazo respuesta : {Reemplazo::siATodo, Reemplazo::noATodo}) {
         const std::string sucesiva = tmp / "sucesiva", paralela = tmp / "paralela";
@@ -627,7 +640,8 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         const ResumenCopia varias = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
                                                      tmp / "origen", paralela, avisos);
         EXPECT_EQ(resumenDe(varias), resumenDe(una));
-        EXPECT_EQ(varias.fallos.size(), 2u);
+        EXPECT_EQ(varias.fallos.size(), 1u);
+        EXPECT_EQ(varias.noComunes, 1u);
         for (const std::string& ruta : rutas) {
             const std::string relativa = ruta.substr((tmp / "origen/").size());
             if (relativa.starts_with("c"))

@@ -87,8 +87,14 @@ private:
         const auto omitido = [] { return ResultadoArchivo{ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt}; };
         const LugarDeOrigen lugar = carpetaDeOrigen_.lugar(ruta);
         struct stat origen {};
-        if (const auto error = examinarOrigen(lugar, origen))
+        if (const auto error = examinarOrigen(lugar, origen)) {
+            // A FIFO, socket or device holds no data to back up.
+            if (error->propio == FalloPropio::noEsArchivoComun) {
+                ++resumen_.noComunes;
+                return omitido();
+            }
             return fallido(*error);
+        }
         // A file of /proc or /sys (reached through a link) is no data: asked
         // once per file system.
         const auto [sistema, nuevo] = delNucleo_.try_emplace(origen.st_dev, false);
@@ -277,6 +283,7 @@ ResumenCopia& ResumenCopia::operator+=(const ResumenCopia& otra)
     omitidos += otra.omitidos;
     alDia += otra.alDia;
     mismoArchivo += otra.mismoArchivo;
+    noComunes += otra.noComunes;
     filasDelDestino += otra.filasDelDestino;
     destinoDentroDelOrigen = destinoDentroDelOrigen || otra.destinoDentroDelOrigen;
     origenDentroDelDestino = origenDentroDelDestino || otra.origenDentroDelDestino;
@@ -350,7 +357,10 @@ std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const s
     std::string texto = "Copiados " + std::to_string(resumen.copiados) + " de " + std::to_string(total) + " archivos ("
                         + tamanoEnFrase(resumen.bytesCopiados, separadorDecimal) + ").";
     const std::pair<const char*, std::size_t> partes[] = {
-        {"Al día", resumen.alDia}, {"Conservados", resumen.omitidos}, {"Con errores", resumen.fallos.size()}};
+        {"Al día", resumen.alDia},
+        {"Conservados", resumen.omitidos},
+        {"No son archivos comunes", resumen.noComunes},
+        {"Con errores", resumen.fallos.size()}};
     for (const auto& [nombre, cantidad] : partes)
         if (cantidad > 0)
             texto += std::string(" ") + nombre + ": " + std::to_string(cantidad) + ".";
