@@ -11,6 +11,8 @@ paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark
   libc-l10n locales
   # the end-to-end tests: a private X server and accessibility bus, driven from Python
   xvfb xauth dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # and a window manager, so placement, frames and focus behave as on a desktop
+  openbox
   # the package, its manual pages, completion and units, and their checks
   dpkg-dev file lintian appstream man-db bash-completion systemd
   # a kill injected at a chosen system call

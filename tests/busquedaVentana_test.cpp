@@ -435,32 +435,50 @@ TEST_F(ConcurrenciaTest, NuevoOrigenDuranteLaBusquedaVaciaYLaBusquedaSigue)
         EXPECT_TRUE(ruta.starts_with(tmp / "origen/")) << ruta;
 }
 
-TEST_F(ConcurrenciaTest, CerrarDuranteLaBusquedaEsperaASuFin)
+TEST_F(ConcurrenciaTest, CerrarDuranteLaBusquedaPreguntaYSiLaDetiene)
 {
-    bool pedido = false;
-    plataforma.alCeder = [&] {
-        if (!pedido) {
-            pedido = true;
-            ventana->Salir1->trigger();
-        }
-        EXPECT_TRUE(ventana->isVisible());
-    };
-    ventana->btnBuscarClick();
-    EXPECT_TRUE(pedido);
-    EXPECT_FALSE(ventana->isVisible());
+    // No: the search goes on to its end and the window stays; Sí: the search
+    // stops and the window closes when it has ended.
+    ventana->ComboFecha->setCurrentIndex(1);
+    for (const Respuesta respuesta : {Respuesta::no, Respuesta::si}) {
+        plataforma.mensajes.clear();
+        plataforma.respuestas = {respuesta};
+        bool pedido = false;
+        plataforma.alCeder = [&] {
+            if (!pedido) {
+                pedido = true;
+                ventana->Salir1->trigger();
+            }
+            EXPECT_TRUE(ventana->isVisible());
+        };
+        ventana->btnBuscarClick();
+        ASSERT_TRUE(pedido);
+        ASSERT_EQ(plataforma.mensajes.size(), 1u);
+        EXPECT_EQ(plataforma.mensajes[0].texto, "¿Detener la búsqueda y salir?");
+        const bool si = respuesta == Respuesta::si;
+        EXPECT_EQ(ventana->isVisible(), !si);
+        EXPECT_EQ(ventana->modelo->filas() < 20u, si);
+        EXPECT_EQ(ventana->panelEstado0->text(), si ? QStringLiteral("Búsqueda detenida") : QStringLiteral("20 archivos"));
+    }
 }
 
 TEST_F(ConcurrenciaTest, LaBarraTomaLaCuentaEnteraCuandoSeConoce)
 {
-    // Until the count beside the scan is done the bar stays empty; then its
-    // maximum is the whole count, never a part of it.
+    // Until the count beside the scan is done the bar is a busy bar and the
+    // status bar says how many files were examined and found; then the bar's
+    // maximum is the whole count, never a part of it nor a placeholder.
+    ventana->intervaloCuentas = {};
+    ventana->ComboFecha->setCurrentIndex(1);
     std::set<int> maximos;
     plataforma.alCeder = [&] {
         maximos.insert(ventana->ProgressBar->maximum());
         EXPECT_LE(ventana->ProgressBar->value(), 20);
+        EXPECT_EQ(ventana->panelEstado0->text(), "Trabajando...");
+        EXPECT_EQ(ventana->panelEstado1->text(), textoRevisados(archivosRevisados, ventana->modelo->filas()));
     };
     ventana->btnBuscarClick();
-    maximos.erase(std::numeric_limits<int>::max());
+    EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 20 bytes");
+    maximos.erase(0); // the busy bar
     EXPECT_TRUE(maximos.empty() || maximos == std::set<int>{20});
     EXPECT_EQ(ventana->ProgressBar->maximum(), 20);
 }

@@ -10,6 +10,10 @@
 
 #include <QRegularExpression>
 
+#include "avanceCopia.h"
+
+#include <filesystem>
+
 #include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -184,6 +188,108 @@ TEST_F(CopiaVentanaTest, AvanceEnBytesConVelocidadYTiempoRestante)
     const QRegularExpression conVelocidad(QStringLiteral("^[0-9,]+ (bytes|KB|MB) de 3 MB · [0-9,]+ (bytes|KB|MB)/s · quedan [0-9]+ s$"));
     EXPECT_TRUE(conVelocidad.match(textos.back()).hasMatch()) << textos.back().toStdString();
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 3 MB");
+}
+
+TEST_F(CopiaVentanaTest, CerrarDuranteLaCopiaPreguntaYSiLaDetieneSinArchivosAMedias)
+{
+    // Closed in the middle of the large file. No: the copy goes on to its
+    // end; Sí: that file is abandoned, nothing partial is left, no summary,
+    // and the window closes.
+    for (const Respuesta respuesta : {Respuesta::no, Respuesta::si}) {
+        SCOPED_TRACE(respuesta == Respuesta::si ? "Sí" : "No");
+        std::filesystem::remove_all(tmp / "destino");
+        tmp.carpeta("destino");
+        plataforma.mensajes.clear();
+        plataforma.abiertos.clear();
+        plataforma.respuestas = {Respuesta::si, respuesta};
+        bool cerrado = false;
+        plataforma.alCeder = [&] {
+            if (!cerrado && ventana->ProgressBarArchivo->value() == 33) {
+                cerrado = true;
+                ventana->close();
+            }
+        };
+        ventana->btnCopiarClick();
+        ASSERT_TRUE(cerrado);
+        ASSERT_GE(plataforma.mensajes.size(), 2u);
+        EXPECT_EQ(plataforma.mensajes[1].texto, "¿Detener la copia y salir?");
+        EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo a");
+        if (respuesta == Respuesta::si) {
+            EXPECT_EQ(plataforma.mensajes.size(), 2u);
+            EXPECT_FALSE(ventana->isVisible());
+            EXPECT_EQ(access((tmp / "destino/sub/b.txt").c_str(), F_OK), -1);
+            EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
+            EXPECT_TRUE(plataforma.abiertos.empty());
+        } else {
+            EXPECT_EQ(plataforma.mensajes.back().texto, "Copiados 2 de 2 archivos (3 MB).");
+            EXPECT_TRUE(ventana->isVisible());
+            EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
+        }
+    }
+}
+
+TEST_F(CopiaVentanaTest, ElTiempoDeUnaPreguntaNoEsTiempoDeCopia)
+{
+    // The replace question waits ten minutes; the speed and the time left
+    // after it are those of the copy alone, and the bytes on show while it
+    // waits are those done.
+    tmp.escribir("destino/sub/b.txt", "version anterior");
+    auto ahora = std::chrono::steady_clock::time_point{};
+    ventana->reloj = [&] { return ahora; };
+    ventana->intervaloAvance = {};
+    QString mientrasPregunta;
+    plataforma.alMostrar = [&](const MensajeMostrado& mensaje) {
+        if (mensaje.tipo == TipoMensaje::preguntaReemplazo) {
+            mientrasPregunta = ventana->panelEstado1->text();
+            ahora += std::chrono::minutes(10);
+        }
+    };
+    std::vector<QString> textos;
+    plataforma.alCeder = [&] {
+        ahora += std::chrono::milliseconds(500);
+        textos.push_back(ventana->panelEstado1->text());
+    };
+    plataforma.respuestas = {Respuesta::si, Respuesta::si};
+    ventana->btnCopiarClick();
+    EXPECT_TRUE(mientrasPregunta.startsWith("7 bytes de 3 MB")) << mientrasPregunta.toStdString();
+    ASSERT_FALSE(textos.empty());
+    // 3 MB in a few half-seconds: hundreds of kilobytes a second (3 MB over
+    // the ten minutes would read some 5 KB/s).
+    const QRegularExpression rapido(QStringLiteral(" · ([0-9]{3},[0-9]+ KB|[0-9,]+ MB)/s · quedan "));
+    EXPECT_TRUE(rapido.match(textos.back()).hasMatch()) << textos.back().toStdString();
+}
+
+TEST_F(VentanaTest, UnDestinoDentroDelOrigenQuedaFueraYLaConfirmacionLoDice)
+{
+    CarpetaTemporal tmp;
+    tmp.escribir("origen/a.txt", "a");
+    tmp.escribir("origen/copia/a.txt", "a"); // the last backup
+    crear(tmp / "origen");
+    plataforma.carpetas = {tmp / "origen/copia"};
+    ventana->btnCarpeta2Click();
+    ventana->btnBuscarClick();
+    EXPECT_EQ(rutas(), (std::vector<std::string>{tmp / "origen/a.txt"}));
+    plataforma.respuestas = {Respuesta::no};
+    ventana->btnCopiarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].texto,
+              QString::fromStdString("Va a copiar 1 archivos en " + tmp / "origen/copia"
+                                     + "\nTamaño total 1 bytes.\nLa carpeta de destino está dentro de la de origen: "
+                                       "sus archivos no se buscaron ni se copian.\n¿Continuar?"));
+}
+
+TEST(AvanceCopiaFinal, MenosDeUnSegundoSeDiceAsi)
+{
+    auto ahora = std::chrono::steady_clock::time_point{};
+    AvanceCopia avance({1000, 1000}, [&] { return ahora; });
+    avance.archivo(0);
+    ahora += std::chrono::seconds(2);
+    avance.avance(1000);
+    avance.archivo(1);
+    avance.avance(700); // 850 bytes/s and 300 bytes left: 0.35 s
+    EXPECT_EQ(avance.texto(","), "1,66 KB de 1,95 KB · 850 bytes/s · quedan menos de 1 s");
+    avance.avance(1000);
+    EXPECT_EQ(avance.texto(","), "1,95 KB de 1,95 KB · 1000 bytes/s · quedan 0 s");
 }
 
 class RespuestasVentanaTest : public VentanaTest {

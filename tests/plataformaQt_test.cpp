@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -78,10 +79,21 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
             auto& caja = static_cast<QMessageBox&>(modal);
             EXPECT_EQ(caja.windowTitle(), "Tarvelo");
             EXPECT_EQ(caja.icon(), caso.icono);
+            // The replace question's answers each have their own letter.
             QStringList botones;
-            for (QAbstractButton* boton : caja.buttons())
-                botones << boton->text();
+            QSet<QChar> letras;
+            for (QAbstractButton* boton : caja.buttons()) {
+                const qsizetype letra = boton->text().indexOf(u'&');
+                if (caso.tipo == TipoMensaje::preguntaReemplazo && letra >= 0)
+                    letras.insert(boton->text().at(letra + 1).toLower());
+                botones << boton->text().remove(u'&');
+            }
+            if (caso.tipo == TipoMensaje::preguntaReemplazo)
+                EXPECT_EQ(letras.size(), caso.botones.size());
             botones.sort();
+            // Only a close button on the frame.
+            EXPECT_FALSE(caja.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            EXPECT_TRUE(caja.windowFlags() & Qt::WindowCloseButtonHint);
             QStringList esperados = caso.botones;
             esperados.sort();
             EXPECT_EQ(botones, esperados);
@@ -149,17 +161,32 @@ TEST(Lugares, CasaCarpetasDeUsuarioUnidadesYRaiz)
     CarpetaTemporal tmp;
     const QString casa = QString::fromStdString(tmp.carpeta("casa"));
     const QString escritorio = QString::fromStdString(tmp.carpeta("casa/Escritorio"));
-    tmp.carpeta("media/ana/USB 8GB");
-    tmp.carpeta("media/ana/Fotos");
-    const QString medios = QString::fromStdString(tmp / "media/ana");
-    const auto lugares = lugaresDe({casa, escritorio, QString::fromStdString(tmp / "no-existe"), {medios, "/no/existe"}});
-    QStringList nombres;
-    for (const Lugar& lugar : lugares)
-        nombres << lugar.nombre + "=" + lugar.carpeta;
-    EXPECT_EQ(nombres, (QStringList{"Carpeta personal=" + casa, "Escritorio=" + escritorio, "Fotos=" + medios + "/Fotos",
-                                    "USB 8GB=" + medios + "/USB 8GB", "Sistema de archivos=/"}));
+    // Drives are the volumes mounted below a folder of drives, by name; a
+    // folder there with nothing mounted on it is no drive, and the system's
+    // own mounts are not offered.
+    tmp.carpeta("mnt/vacia");
+    const QString medios = QString::fromStdString(tmp / "media/ana"), mnt = QString::fromStdString(tmp / "mnt");
+    std::vector<Lugar> montados = {{"raiz", "/"},
+                                   {"boot", "/boot"},
+                                   {"USB 8GB", medios + "/USB 8GB"},
+                                   {"copias", mnt + "/disco"},
+                                   {"ana", medios}};
+    const FuentesDeLugares fuentes{casa, escritorio, QString::fromStdString(tmp / "no-existe"), {medios, mnt},
+                                   [&] { return montados; }};
+    const auto nombres = [&] {
+        QStringList resultado;
+        for (const Lugar& lugar : lugaresDe(fuentes))
+            resultado << lugar.nombre + "=" + lugar.carpeta;
+        return resultado;
+    };
+    EXPECT_EQ(nombres(), (QStringList{"Carpeta personal=" + casa, "Escritorio=" + escritorio, "copias=" + mnt + "/disco",
+                                      "USB 8GB=" + medios + "/USB 8GB", "Sistema de archivos=/"}));
+    // A drive taken out is gone the next time the places are read.
+    montados.erase(montados.begin() + 2);
+    EXPECT_EQ(nombres(), (QStringList{"Carpeta personal=" + casa, "Escritorio=" + escritorio, "copias=" + mnt + "/disco",
+                                      "Sistema de archivos=/"}));
     // A user folder that is home itself is not offered twice.
-    EXPECT_EQ(lugaresDe({casa, casa, casa, {}}).size(), 2u);
+    EXPECT_EQ(lugaresDe({casa, casa, casa, {}, {}}).size(), 2u);
 }
 
 class ExploradorTest : public testing::Test {
@@ -168,7 +195,7 @@ protected:
     {
         casa = QString::fromStdString(tmp.carpeta("casa"));
         destino = QString::fromStdString(tmp.carpeta("casa/destino"));
-        dialogo = std::make_unique<DialogoCarpetas>(nullptr, FuentesDeLugares{casa, {}, {}, {}});
+        dialogo = std::make_unique<DialogoCarpetas>(nullptr, FuentesDeLugares{casa, {}, {}, {}, {}});
         dialogo->fijarCarpetaInicial(casa);
     }
 
@@ -267,7 +294,34 @@ TEST_F(ExploradorTest, UnLugarEligeSuCarpeta)
         QTest::keyClick(lugares, Qt::Key_Return);
         EXPECT_EQ(dialogo->carpetaElegida(), casa);
         EXPECT_TRUE(dialogo->isVisible());
+        // The highlight follows the tree: on the place it is on, on none
+        // when it moves elsewhere.
+        EXPECT_EQ(lugares->currentRow(), 0);
+        dialogo->irA(destino);
+        EXPECT_TRUE(lugares->selectedItems().isEmpty());
+        EXPECT_EQ(lugares->currentItem(), nullptr);
+        dialogo->irA(QStringLiteral("/"));
+        EXPECT_EQ(lugares->currentRow(), 1);
     });
+}
+
+TEST(DialogoCarpetas, UnaUnidadAparecePrendidoElExplorador)
+{
+    // A drive mounted while the browser is open shows among the places
+    // when the mounts change, and goes when it is taken out.
+    CarpetaTemporal tmp;
+    const QString casa = QString::fromStdString(tmp.carpeta("casa"));
+    const QString medios = QString::fromStdString(tmp.carpeta("media"));
+    std::vector<Lugar> montados;
+    DialogoCarpetas dialogo(nullptr, FuentesDeLugares{casa, {}, {}, {medios}, [&] { return montados; }});
+    EXPECT_EQ(dialogo.listaLugares()->count(), 2);
+    montados = {{"USB", medios + "/USB"}};
+    dialogo.actualizarLugares();
+    ASSERT_EQ(dialogo.listaLugares()->count(), 3);
+    EXPECT_EQ(dialogo.listaLugares()->item(1)->text(), "USB");
+    montados.clear();
+    dialogo.actualizarLugares();
+    EXPECT_EQ(dialogo.listaLugares()->count(), 2);
 }
 
 } // namespace

@@ -4,6 +4,13 @@
 #include "selectorFecha.h"
 #include "ventanaDePrueba.h"
 
+#include <QApplication>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QContextMenuEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +73,93 @@ TEST_F(TecladoTest, LaFechaEsUnaSolaParadaDeTabulacion)
     ventana->DateTimePicker1->setFocus();
     QTest::keyClick(ventana->DateTimePicker1, Qt::Key_Backtab);
     EXPECT_EQ(enfocado(), ventana->SpinEdit1);
+}
+
+TEST_F(TecladoTest, EscConUnaVentanaEmergenteAbiertaSoloLaCierra)
+{
+    // During a search: with the drop-down, a menu or the calendar open, Esc
+    // closes it and the search goes on; the next Esc stops the search.
+    struct Caso {
+        const char* nombre;
+        std::function<void(TForm1&)> abrir;
+    };
+    const Caso casos[] = {
+        {"desplegable", [](TForm1& v) { v.ComboFecha->showPopup(); }},
+        {"menú", [](TForm1& v) { v.Archivo1->popup(v.mapToGlobal(QPoint(10, 10))); }},
+        {"calendario", [](TForm1& v) { v.DateTimePicker1->calendarWidget()->window()->show(); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        crear(tmp / "origen");
+        ventana->intervaloCeder = {};
+        QApplication::setActiveWindow(ventana.get());
+        int paso = 0;
+        bool cerrada = false;
+        plataforma.alCeder = [&] {
+            ++paso;
+            if (paso == 1) {
+                caso.abrir(*ventana);
+                QWidget* emergente = QApplication::activePopupWidget();
+                ASSERT_NE(emergente, nullptr);
+                QTest::keyClick(emergente, Qt::Key_Escape);
+                cerrada = QApplication::activePopupWidget() == nullptr;
+            } else if (paso == 2) {
+                QTest::keyClick(ventana.get(), Qt::Key_Escape);
+            }
+        };
+        ventana->btnBuscarClick();
+        EXPECT_TRUE(cerrada);
+        EXPECT_GE(paso, 2);
+        EXPECT_EQ(ventana->panelEstado0->text(), "Búsqueda detenida");
+        // Stopped by the second Esc, not the first: one file, the one before
+        // the first yield.
+        EXPECT_EQ(ventana->modelo->filas(), 1u);
+    }
+}
+
+TEST_F(TecladoTest, EnterAbreLaFilaYElMenuSeAbreDesdeElTeclado)
+{
+    crear(tmp / "origen");
+    ventana->Edit1->setFocus();
+    QTest::keyClick(ventana->Edit1, Qt::Key_Return);
+    ASSERT_EQ(enfocado(), ventana->ListView1);
+    QTest::keyClick(ventana->ListView1, Qt::Key_Return);
+    ASSERT_EQ(plataforma.abiertos.size(), 1u);
+    EXPECT_EQ(rutaDeUrl(plataforma.abiertos[0]), ventana->modelo->ruta(0));
+    // Shift+F10 and the Menu key (as a key and as its context-menu event)
+    // open the row menu; the row stays the one selected.
+    const std::function<void()> teclas[] = {
+        [&] { QTest::keyClick(ventana->ListView1, Qt::Key_F10, Qt::ShiftModifier); },
+        [&] { QTest::keyClick(ventana->ListView1, Qt::Key_Menu); },
+        [&] {
+            QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QApplication::sendEvent(ventana->ListView1, &evento);
+        },
+    };
+    for (const auto& tecla : teclas) {
+        tecla();
+        EXPECT_TRUE(ventana->PopupMenu1->isVisible());
+        ventana->PopupMenu1->close();
+        EXPECT_EQ(ventana->ListView1->selectionModel()->selectedRows().size(), 1);
+    }
+}
+
+TEST_F(TecladoTest, OrdenarPorCadaColumnaDesdeElMenuYSeAnuncia)
+{
+    tmp.escribir("origen/grande.txt", std::string(5000, 'g'));
+    crear(tmp / "origen");
+    ventana->btnBuscarClick();
+    const QList<QAction*> columnas = ventana->Ordenarpor1->actions();
+    ASSERT_EQ(columnas.size(), 4);
+    EXPECT_TRUE(columnas[0]->isChecked());
+    columnas[1]->trigger();
+    EXPECT_EQ(ventana->columnaOrden, 1);
+    EXPECT_EQ(ventana->modelo->ruta(0), tmp / "origen/grande.txt"); // the largest first
+    EXPECT_TRUE(columnas[1]->isChecked());
+    EXPECT_EQ(ventana->ListView1->accessibleDescription(), "Ordenada por Tamaño, de mayor a menor");
+    ventana->ListView1ColumnClick(0); // a header click shows in the menu too
+    EXPECT_TRUE(columnas[0]->isChecked());
+    EXPECT_EQ(ventana->ListView1->accessibleDescription(), "Ordenada por Archivo, de la A a la Z");
 }
 
 TEST(FormatoConAnioCompleto, ElAnioDeDosCifrasPasaACuatro)

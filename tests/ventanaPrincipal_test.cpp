@@ -139,10 +139,14 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
         {f.Edit1, "Carpeta de origen"},          {f.Edit2, "Carpeta de destino"},
         {f.SpinEdit1, "Días"},                   {f.DateTimePicker1, "Fecha"},
         {f.ListView1, "Archivos encontrados"},   {f.ProgressBar, "Progreso total"},
-        {f.ProgressBarArchivo, "Progreso del archivo"},
+        {f.ProgressBarArchivo, "Progreso del archivo"},  {f.ComboFecha, "Tipo de fecha"},
+        {f.statusBar(), "Barra de estado"},
     };
     for (const auto& [control, nombre] : nombres)
         EXPECT_EQ(control->accessibleName(), QString::fromUtf8(nombre));
+    // The labels above the bars are tied to them.
+    EXPECT_EQ(f.LabelArchivoActual->buddy(), f.ProgressBarArchivo);
+    EXPECT_EQ(f.LabelProgresoCopia->buddy(), f.ProgressBar);
 
     const std::vector<QWidget*> esperado = {f.Edit1,     f.btnCarpeta1, f.ComboFecha, f.SpinEdit1, f.DateTimePicker1,
                                             f.btnBuscar, f.ListView1,   f.Edit2,      f.btnCarpeta2, f.btnCopiar};
@@ -190,9 +194,10 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
                                              "Más programas del mismo autor..."}));
     EXPECT_EQ(f.Ayudarpida1->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(textos(f.PopupMenu1),
-              (QStringList{"Abrir", "Abrir carpeta contenedora", "Quitar seleccionados de la lista"}));
-    for (QAction* accion : f.PopupMenu1->actions())
+              (QStringList{"Abrir", "Abrir carpeta contenedora", "Quitar seleccionados de la lista", "-", "&Ordenar por"}));
+    for (QAction* accion : {f.Abrir1, f.Abrircarpetacontenedora1, f.Quitarseleccionadosdelalista1})
         EXPECT_FALSE(accion->isEnabled());
+    EXPECT_EQ(textos(f.Ordenarpor1), (QStringList{"Archivo", "Tamaño", "Modificado", "Creado"}));
 
     // The byte count is kept by each row but is no column a view (or a
     // screen reader) is given.
@@ -234,6 +239,25 @@ TEST_F(VentanaPrincipalTest, AnclasAlAgrandarLaVentana)
     EXPECT_EQ(f.btnCopiar->geometry(), copiar.translated(100, 50));
     EXPECT_EQ(f.btnBuscar->geometry(), buscar.translated(100, 0));
     EXPECT_EQ(f.Edit1->geometry(), origen);
+    // The path column takes the width the window gained; the others keep theirs.
+    EXPECT_EQ(f.ListView1->columnWidth(0), 460);
+    EXPECT_EQ(f.ListView1->columnWidth(1), 100);
+    f.resize(f.width() - 100, f.height() - 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.ListView1->columnWidth(0), 360);
+}
+
+TEST_F(VentanaPrincipalTest, LasRutasLargasMuestranSuNombre)
+{
+    // Rows lose the middle of a long path, not its end; a folder field
+    // shows its whole path as its tip (how the fields and the "Copiando"
+    // label draw is seen on screenshots).
+    TForm1& f = crear();
+    EXPECT_EQ(f.ListView1->textElideMode(), Qt::ElideMiddle);
+    const std::string larga = "/home/usuaria/Proyecto/Facturas 2026/lote 05/" + std::string(80, 'x') + "/factura final.pdf";
+    f.Edit2->fijarRuta(larga);
+    EXPECT_EQ(f.Edit2->toolTip(), QString::fromStdString(larga));
+    EXPECT_EQ(f.Edit2->text(), QString::fromStdString(larga)); // whole, for a screen reader
 }
 
 class ArgumentoTest : public VentanaTest {

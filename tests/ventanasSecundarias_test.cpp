@@ -74,7 +74,18 @@ TEST_F(SecundariasTest, VentanaDeAyuda)
     TFrmAyuda ayuda(&f);
     EXPECT_EQ(ayuda.windowTitle(), "Tarvelo");
     esperarTamanoFijo(ayuda, {433, 359});
-    EXPECT_EQ(ayuda.Memo1->toPlainText().split('\n'), lineasDeAyuda);
+    // The text keeps its lines; the box shows each paragraph as one line it
+    // wraps itself, so no word is left alone by a fixed break.
+    EXPECT_EQ(QString::fromUtf8(textoDeAyuda).split('\n'), lineasDeAyuda);
+    QStringList parrafos;
+    for (const QString& linea : lineasDeAyuda) {
+        if (!parrafos.isEmpty() && parrafos.back().endsWith(u' ') && !linea.isEmpty())
+            parrafos.back() += linea;
+        else
+            parrafos << linea;
+    }
+    EXPECT_EQ(ayuda.Memo1->toPlainText().split('\n'), parrafos);
+    EXPECT_TRUE(ayuda.Memo1->toPlainText().contains("respetando la misma estructura de carpetas."));
     EXPECT_FALSE(ayuda.Memo1->isReadOnly());
     EXPECT_EQ(ayuda.Memo1->geometry(), QRect(8, 56, 417, 257));
     EXPECT_EQ(ayuda.Shape1->geometry(), QRect(0, 0, 433, 48));
@@ -92,6 +103,27 @@ TEST_F(SecundariasTest, VentanaDeAyuda)
     EXPECT_EQ(ayuda.Label8->palette().color(QPalette::WindowText), QColor(192, 192, 192));
     EXPECT_GT(ayuda.children().indexOf(ayuda.Label7), ayuda.children().indexOf(ayuda.Label8)); // drawn over the shadow
     EXPECT_EQ(ayuda.Image1->geometry(), QRect(392, 8, 32, 32));
+}
+
+TEST_F(SecundariasTest, AcercaDeLegibleConUnaPaletaOscura)
+{
+    // Navy and blue on a dark background become their light twins; on a
+    // light palette they stay.
+    TForm1& f = crear();
+    const QPalette original = QApplication::palette();
+    QPalette oscura = original;
+    oscura.setColor(QPalette::Window, QColor(40, 40, 40));
+    oscura.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(oscura);
+    {
+        TFormAcerca acerca(&f, plataforma);
+        for (const QLabel* etiqueta : {acerca.Label2, static_cast<QLabel*>(acerca.Label3), static_cast<QLabel*>(acerca.Label4)})
+            EXPECT_GT(etiqueta->palette().color(QPalette::WindowText).lightness(), 150) << etiqueta->text().toStdString();
+    }
+    QApplication::setPalette(original);
+    TFormAcerca clara(&f, plataforma);
+    EXPECT_EQ(clara.Label2->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(clara.Label3->palette().color(QPalette::WindowText), QColor(Qt::blue));
 }
 
 TEST_F(SecundariasTest, VentanaAcercaDe)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 const char* const textoDeAyuda =
     "\"Tarvelo\" sirve para buscar y copiar archivos modificados por fecha \n"
@@ -25,6 +26,13 @@ const char* const textoDeAyuda =
     "\n"
     "Puede iniciar el programa haciendo clic con el botón derecho sobre cualquier \n"
     "carpeta en el gestor de archivos y seleccionando Abrir con > Tarvelo";
+
+QString textoSinSaltosFijos(QString texto)
+{
+    // A line that ends in a blank goes on in the next one: the box wraps the
+    // paragraph at its own width, so no word is left alone on a line.
+    return texto.replace(QRegularExpression(QStringLiteral(" \n(?=[^\n])")), QStringLiteral(" "));
+}
 
 namespace {
 
@@ -66,5 +74,5 @@ TFrmAyuda::TFrmAyuda(QWidget* dueno) : VentanaSecundaria(dueno, QStringLiteral("
     Image1->setPixmap(QPixmap(QStringLiteral(":/tarvelo-32.png")));
     Image1->setGeometry(392, 8, 32, 32);
     BitBtn1 = crearBotonAceptar(QStringLiteral("Aceptar"), {168, 325, 81, 26});
-    Memo1 = cajaDeTexto(this, QString::fromUtf8(textoDeAyuda), {8, 56, 417, 257}, false);
+    Memo1 = cajaDeTexto(this, textoSinSaltosFijos(QString::fromUtf8(textoDeAyuda)), {8, 56, 417, 257}, false);
 }

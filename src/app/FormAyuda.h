@@ -19,3 +19,7 @@ public:
 
 // The usage text, line by line.
 extern const char* const textoDeAyuda;
+
+// The text with the fixed line breaks inside a paragraph (those after a
+// blank) taken out; paragraphs and blank lines stay.
+QString textoSinSaltosFijos(QString texto);

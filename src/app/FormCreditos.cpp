@@ -1,5 +1,7 @@
 #include "FormCreditos.h"
 
+#include "colores.h"
+
 #include "datosDelAutor.h"
 #include "enlace.h"
 #include "enlaces.h"
@@ -111,7 +113,7 @@ TFormAcerca::TFormAcerca(QWidget* dueno, ServiciosPlataforma& plataforma)
     Label1 = etiquetaEn(Panel1, QStringLiteral("Desarrollado en Argentina por:"), {96, 16}, fuenteDe(font(), {}, 8, true));
     Label2 = etiquetaEn(Panel1, QString::fromUtf8(nombreDelAutor), {112, 32}, fuenteDe(font(), {}, 14, true));
     QPalette azulMarino = Label2->palette();
-    azulMarino.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    azulMarino.setColor(QPalette::WindowText, colorLegible(azulMarino, QColor(0, 0, 128), QColor(150, 175, 255)));
     Label2->setPalette(azulMarino);
     Label3 = enlace(Panel1, correoDelAutor, {120, 53}, [this] { Label3Click(); });
     Label3->setToolTip(QStringLiteral("Enviar un mail..."));

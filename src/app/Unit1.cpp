@@ -79,6 +79,8 @@ void TForm1::btnCarpeta2Click()
 void TForm1::fijarCarpetaDestino(const std::string& carpeta)
 {
     Edit2->fijarRuta(carpeta);
+    // What the last search said of the old destination no longer holds.
+    destinoExcluido_.clear();
     // Without a destination folder the copy cannot start.
     if (modelo->filas() > 0)
         btnCopiar->setEnabled(!Edit2->ruta().empty());
@@ -132,10 +134,21 @@ void TForm1::Msprogramas1Click()
 void TForm1::closeEvent(QCloseEvent* evento)
 {
     if (comandosLargos_ > 0) {
-        // A copy stops at once; the window closes when it has ended.
-        detenerComando_ = true;
-        cerrarAlTerminar_ = true;
+        // The running command is stopped only when the user says so (a copy
+        // after the file being written, as Cancelar stops it); the window
+        // closes when it has ended.
         evento->ignore();
+        if (cerrarAlTerminar_)
+            return;
+        const QString pregunta = buscando() ? QStringLiteral("¿Detener la búsqueda y salir?")
+                                            : QStringLiteral("¿Detener la copia y salir?");
+        avanceEnPausa_(true);
+        const bool salir = plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) == Respuesta::si;
+        avanceEnPausa_(false);
+        if (salir) {
+            detenerComando_ = true;
+            cerrarAlTerminar_ = true;
+        }
         return;
     }
     guardarAjustes();

@@ -30,6 +30,9 @@ class QToolButton;
 class QTreeView;
 class SelectorFecha;
 
+// "1200 archivos revisados, 35 encontrados": a running search's counts.
+QString textoRevisados(std::int64_t revisados, std::size_t encontrados);
+
 class TForm1 final : public QMainWindow {
 public:
     // argumento: the first command-line argument, if any.
@@ -57,6 +60,8 @@ public:
     QAction *Seleccionarcarpetaorigen1, *Seleccionarcarpetadestino1, *Restablecervaloresiniciales1, *Salir1;
     QAction *Ayudarpida1, *AcercadeTarvelo1, *MegustaesteprogramaDonar1, *Msprogramas1;
     QAction *Abrir1, *Abrircarpetacontenedora1, *Quitarseleccionadosdelalista1;
+    // The pop-up's sorting by each column, for the keyboard.
+    QMenu* Ordenarpor1;
 
     int columnaOrden = 0;
 
@@ -75,6 +80,9 @@ public:
     // between two updates of that text (tests set both).
     std::function<std::chrono::steady_clock::time_point()> reloj = [] { return std::chrono::steady_clock::now(); };
     std::chrono::steady_clock::duration intervaloAvance = std::chrono::milliseconds(250);
+    // The least time between two updates of the search's counts in the
+    // status bar (each one is also news for a screen reader).
+    std::chrono::steady_clock::duration intervaloCuentas = std::chrono::milliseconds(250);
     // The longest time the window waited between two yields of the last
     // search, for measuring.
     std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
@@ -141,6 +149,8 @@ private:
     // leaves the focus on the list.
     void buscarDesdeElTeclado();
     void enfocarPrimeraFila();
+    // The pop-up menu from the keyboard (Shift+F10, the Menu key), at the current row.
+    void abrirMenuDesdeElTeclado();
     bool busquedaPorTeclado_ = false;
 
     // A long command (search, copy) runs with yields: closing the window
@@ -157,10 +167,15 @@ private:
     };
     std::vector<RutaConMotivo> noLeidos_;
     std::int64_t carpetasNoLeidas_ = 0;
+    // Where the last search met the destination folder inside the source
+    // and left it out; empty when it did not.
+    std::string destinoExcluido_;
     // Set by Cancelar, Esc or the close box: the running copy stops.
     bool detenerComando_ = false;
     int comandosLargos_ = 0;
     bool cerrarAlTerminar_ = false;
+    // Pauses (true) and resumes the running copy's clock while a question waits.
+    std::function<void(bool)> avanceEnPausa_ = [](bool) {};
 
     ServiciosPlataforma& plataforma_;
     ConfiguracionRegional regional_;

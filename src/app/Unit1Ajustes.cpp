@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTreeView>
 
@@ -53,6 +54,8 @@ void TForm1::restaurarAjustes(bool origenDado)
             ListView1->setColumnWidth(columna, ancho);
     if (!restoreGeometry(ajustes.value(QStringLiteral("geometria")).toByteArray()))
         centrarEnPantalla(*this);
+    // A place and size saved on a larger screen, or off this one, fit it.
+    ajustarAPantalla(*this);
 }
 
 void TForm1::guardarAjustes()
@@ -71,15 +74,26 @@ void TForm1::guardarAjustes()
 
 void TForm1::Restablecervaloresiniciales1Click()
 {
+    if (plataforma_.mensaje(this, TipoMensaje::pregunta,
+                            QStringLiteral("¿Restablecer los valores iniciales? Se olvidarán las carpetas, los días "
+                                           "y el tamaño de la ventana guardados."))
+        != Respuesta::si)
+        return;
     ajustesDelUsuario().clear();
     fijarCarpetaOrigen({});
     fijarCarpetaDestino({});
+    vaciarLista();
+    olvidarNoLeidos();
     SpinEdit1->setValue(diasIniciales);
     ComboFecha->setCurrentIndex(0);
     columnaOrden = 0;
-    for (int columna = 0; columna < columnasConAncho; ++columna)
-        ListView1->setColumnWidth(columna, anchosIniciales[columna]);
     showNormal();
     fijarTamanoInicial();
     centrarEnPantalla(*this);
+    // After the window's size, which the path column follows.
+    for (int columna = 0; columna < columnasConAncho; ++columna)
+        ListView1->setColumnWidth(columna, anchosIniciales[columna]);
+    // As at a first start, Buscar is enabled with an empty source: it (and
+    // Enter in the field) opens the browser.
+    btnBuscar->setEnabled(true);
 }

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -51,6 +50,11 @@ void TForm1::btnBuscarClick()
     const bool porTeclado = std::exchange(busquedaPorTeclado_, false);
     const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
+    // A destination inside the source is left out, as the command line
+    // leaves it out: its files are no files to back up.
+    const auto destino = Edit2->ruta().empty() ? std::nullopt : sistemaArchivosPosix().examinar(Edit2->ruta());
+    const auto excluida = destino ? std::optional(destino->identidad) : std::nullopt;
+    destinoExcluido_.clear();
     archivosRevisados = 0;
     ListView1->hide();
     vaciarLista();
@@ -72,14 +76,16 @@ void TForm1::btnBuscarClick()
     // the bar gets its maximum early and moves. Until the count is known the
     // bar's maximum is the largest count there can be, so the bar stays empty.
     // The count gets ahead of the scan soon, as it examines no files, and
-    // hands it the folders' listings, so each folder is read once.
-    ProgressBar->setMaximum(std::numeric_limits<std::int32_t>::max());
+    // hands it the folders' listings, so each folder is read once. Until the
+    // count is known the bar is a busy indicator and the status bar says how
+    // many files were examined and found so far.
+    ProgressBar->setRange(0, 0);
     constexpr std::int32_t sinCuenta = -1;
     std::atomic<std::int32_t> cuenta = sinCuenta;
     const auto listados = std::make_shared<ListadosCompartidos>();
-    std::jthread contador([&cuenta, origen, listados](const std::stop_token& parada) {
+    std::jthread contador([&cuenta, origen, excluida, listados](const std::stop_token& parada) {
         try {
-            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {},
+            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, excluida, {},
                                                       [&parada] { return parada.stop_requested(); }, listados);
             if (!parada.stop_requested())
                 cuenta = total;
@@ -94,10 +100,13 @@ void TForm1::btnBuscarClick()
     };
     repaint();
 
+    CederConLimite mostrarCuentas([this] { panelEstado1->setText(textoRevisados(archivosRevisados, modelo->filas())); },
+                                  intervaloCuentas);
     CederConLimite ceder(
         [&] {
             ponerMaximo();
             modelo->publicar();
+            mostrarCuentas();
             plataforma_.ceder();
         },
         intervaloCeder);
@@ -111,6 +120,8 @@ void TForm1::btnBuscarClick()
     };
     contexto.detener = [this] { return detenerComando_; };
     contexto.listadosDeLaCuenta = listados;
+    contexto.excluida = excluida;
+    contexto.alExcluir = [this](const std::string& ruta) { destinoExcluido_ = ruta; };
     contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
@@ -142,6 +153,11 @@ void TForm1::btnBuscarClick()
         panelEstado0->setText(QStringLiteral("Búsqueda detenida"));
     else if (modelo->filas() == 0)
         plataforma_.mensaje(this, TipoMensaje::informacion, QString::fromUtf8(mensajeSinResultados));
+}
+
+QString textoRevisados(std::int64_t revisados, std::size_t encontrados)
+{
+    return QStringLiteral("%1 archivos revisados, %2 encontrados").arg(revisados).arg(encontrados);
 }
 
 void TForm1::TimerProgresoTimer()

@@ -4,12 +4,15 @@
 
 #include "anclas.h"
 #include "cajaDias.h"
+#include "centrado.h"
 #include "datosDelAutor.h"
+#include "etiquetaRecortada.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 #include "selectorFecha.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -42,9 +45,10 @@ QFont fuente(const QFont& base, int puntos, bool negrita)
     return resultado;
 }
 
-QLabel* etiqueta(QWidget* padre, const char* texto, int puntos = 8, bool negrita = false)
+template <typename Etiqueta = QLabel>
+Etiqueta* etiqueta(QWidget* padre, const char* texto, int puntos = 8, bool negrita = false)
 {
-    auto* label = new QLabel(QString::fromUtf8(texto), padre);
+    auto* label = new Etiqueta(QString::fromUtf8(texto), padre);
     label->setFont(fuente(padre->font(), puntos, negrita));
     return label;
 }
@@ -141,7 +145,8 @@ void TForm1::crearControles()
     LabelProgresoCopia = etiqueta(central, "LabelProgresoCopia", 9, true);
     anclaje_->colocar(LabelProgresoCopia, encimaDeSuBarra(LabelProgresoCopia, 16, 208, 752, 222),
                       anclaIzquierda | anclaDerecha | anclaAbajo);
-    LabelArchivoActual = etiqueta(central, "LabelArchivoActual", 9, true);
+    // The path of the file being copied loses its middle, not its name.
+    LabelArchivoActual = etiqueta<EtiquetaRecortada>(central, "LabelArchivoActual", 9, true);
     LabelArchivoActual->hide();
     anclaje_->colocar(LabelArchivoActual, encimaDeSuBarra(LabelArchivoActual, 17, 159, 751, 174),
                       anclaIzquierda | anclaDerecha | anclaAbajo);
@@ -151,14 +156,14 @@ void TForm1::crearControles()
     ProgressBarArchivo = new QProgressBar(central);
     ProgressBarArchivo->setRange(0, 100);
     ProgressBarArchivo->setValue(0);
-    ProgressBarArchivo->setTextVisible(false);
+    ProgressBarArchivo->setTextVisible(true);
     ProgressBarArchivo->setAccessibleName(QStringLiteral("Progreso del archivo"));
     ProgressBarArchivo->hide();
     anclaje_->colocar(ProgressBarArchivo, {16, 174, 752, 23}, anclaIzquierda | anclaDerecha | anclaAbajo);
     ProgressBar = new QProgressBar(central);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
+    ProgressBar->setTextVisible(true);
     ProgressBar->setAccessibleName(QStringLiteral("Progreso total"));
     anclaje_->colocar(ProgressBar, {16, 222, 656, 34}, anclaIzquierda | anclaDerecha | anclaAbajo);
     // Stops a running copy; shown beside the overall bar while one runs.
@@ -181,6 +186,8 @@ void TForm1::crearControles()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setAllColumnsShowFocus(true);
+    // A long path loses its middle, so the file name stays in view.
+    ListView1->setTextElideMode(Qt::ElideMiddle);
     ListView1->setAccessibleName(QStringLiteral("Archivos encontrados"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
@@ -198,6 +205,10 @@ void TForm1::crearControles()
     LabelProgresoCopia->hide();
     ProgressBar->hide();
 
+    // Each label above a bar names it for a screen reader.
+    LabelArchivoActual->setBuddy(ProgressBarArchivo);
+    LabelProgresoCopia->setBuddy(ProgressBar);
+    statusBar()->setAccessibleName(QStringLiteral("Barra de estado"));
     panelEstado0 = new QLabel(this);
     panelEstado0->setFixedWidth(150);
     panelEstado1 = new QLabel(this);
@@ -239,6 +250,8 @@ void TForm1::crearControles()
     ComboFecha->addItems({QStringLiteral("Modificados"), QStringLiteral("Solo creados")});
     ComboFecha->setCurrentIndex(0);
     ComboFecha->setToolTip(QStringLiteral("Buscar archivos por fecha de modificación o creación"));
+    // Named for what it chooses, not by the choice it shows.
+    ComboFecha->setAccessibleName(QStringLiteral("Tipo de fecha"));
     // "hace:" follows right after the selector, so it grows to the left.
     anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
 
@@ -279,14 +292,28 @@ void TForm1::crearMenus()
     Quitarseleccionadosdelalista1 = PopupMenu1->addAction(QStringLiteral("Quitar seleccionados de la lista"));
     for (QAction* accion : {Abrir1, Abrircarpetacontenedora1, Quitarseleccionadosdelalista1})
         accion->setEnabled(false);
+    // Sorting from the keyboard: the same as a click on each header.
+    PopupMenu1->addSeparator();
+    Ordenarpor1 = PopupMenu1->addMenu(QStringLiteral("&Ordenar por"));
+    auto* columnas = new QActionGroup(Ordenarpor1);
+    for (int columna = 0; columna < columnasConAncho; ++columna) {
+        QAction* accion = Ordenarpor1->addAction(modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString());
+        accion->setCheckable(true);
+        accion->setChecked(columna == columnaOrden);
+        columnas->addAction(accion);
+        connect(accion, &QAction::triggered, this, [this, columna] { ListView1ColumnClick(columna); });
+    }
 }
 
 void TForm1::fijarTamanoInicial()
 {
     // The client area is the drawn size with the status bar at its bottom;
-    // the window cannot be made smaller than it starts.
+    // the window cannot be made smaller than it starts, except where the
+    // screen is smaller still.
     resize(areaCliente.width(), menuBar()->sizeHint().height() + areaCliente.height());
     setMinimumSize(size());
+    // On a small screen (or at a large scale) both give way to what fits.
+    ajustarAPantalla(*this);
 }
 
 void TForm1::conectarEventos()
@@ -299,9 +326,12 @@ void TForm1::conectarEventos()
     connect(Restablecervaloresiniciales1, &QAction::triggered, this, &TForm1::Restablecervaloresiniciales1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });
-    // Esc stops the running search or copy.
+    // Esc stops the running search or copy, except while a drop-down, a
+    // menu or the calendar is open: then it only closes that.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-        if (comandosLargos_ > 0)
+        if (QWidget* emergente = QApplication::activePopupWidget())
+            emergente->close();
+        else if (comandosLargos_ > 0)
             detenerComando_ = true;
     });
     Edit1->alSoltarCarpeta = [this](const std::string& carpeta) { fijarCarpetaOrigen(carpeta); };

@@ -29,7 +29,12 @@ void TForm1::btnCopiarClick()
     const QString pregunta = QStringLiteral("Va a copiar ")
                              + QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas())))
                              + QStringLiteral(" en ") + Edit2->text()
-                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n¿Continuar?");
+                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n")
+                             + (destinoExcluido_.empty() ? QString()
+                                                         : QStringLiteral("La carpeta de destino está dentro de la de "
+                                                                          "origen: sus archivos no se buscaron ni se "
+                                                                          "copian.\n"))
+                             + QStringLiteral("¿Continuar?");
     if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
         return;
 
@@ -55,13 +60,24 @@ void TForm1::btnCopiarClick()
     LabelProgresoCopia->show();
     detenerComando_ = false;
     btnCancelarCopia->show();
-    ProgressBar->setMaximum(std::max<int>(0, static_cast<int>(rutas.size()) - 1));
+    // One file still gets a bar that can fill (a range of 0 to 0 is a busy bar).
+    ProgressBar->setMaximum(std::max<int>(1, static_cast<int>(rutas.size()) - 1));
     btnCopiar->setEnabled(false);
 
     CederConLimite ceder([this] { plataforma_.ceder(); }, intervaloCeder);
     AvanceCopia avance(std::move(tamanos), reloj);
-    CederConLimite mostrarAvance([&] { panelEstado1->setText(QString::fromStdString(avance.texto(regional_.separadorDecimal))); },
-                                 intervaloAvance);
+    const auto textoDeAvance = [&] { panelEstado1->setText(QString::fromStdString(avance.texto(regional_.separadorDecimal))); };
+    CederConLimite mostrarAvance(textoDeAvance, intervaloAvance);
+    // A question (replace, or stop and quit) waits with the bytes done so far
+    // on show, and its time is no copy time.
+    avanceEnPausa_ = [&](bool pausa) {
+        if (!pausa) {
+            avance.reanudar();
+            return;
+        }
+        avance.pausar();
+        textoDeAvance();
+    };
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) {
         ProgressBar->setValue(static_cast<int>(indice));
@@ -72,10 +88,11 @@ void TForm1::btnCopiarClick()
         ceder();
     };
     avisos.reemplazar = [this](const ArchivoExistente& existente) {
-        const QString pregunta = QStringLiteral("El archivo de destino ") + textoDeRuta(existente.destino)
-                                 + QStringLiteral(" ya existe. ¿Desea remplazarlo?\n")
-                                 + QString::fromStdString(textoComparacion(existente, regional_));
-        switch (plataforma_.mensaje(this, TipoMensaje::preguntaReemplazo, pregunta)) {
+        avanceEnPausa_(true);
+        const Respuesta respuesta = plataforma_.preguntarReemplazo(
+            this, textoDeRuta(existente.destino), QString::fromStdString(textoComparacion(existente, regional_)));
+        avanceEnPausa_(false);
+        switch (respuesta) {
         case Respuesta::si: return Reemplazo::si;
         case Respuesta::siATodo: return Reemplazo::siATodo;
         case Respuesta::noATodo: return Reemplazo::noATodo;
@@ -92,6 +109,7 @@ void TForm1::btnCopiarClick()
     };
     avisos.detener = [this] { return detenerComando_; };
     const ResumenCopia resumen = copiarArchivos(rutas, origen, destino, avisos);
+    avanceEnPausa_ = [](bool) {};
 
     ProgressBarArchivo->hide();
     LabelArchivoActual->hide();
@@ -102,6 +120,11 @@ void TForm1::btnCopiarClick()
     btnCarpeta2->setEnabled(true);
     ListView1->show();
     actualizarTamanoTotal();
+    // Asked to stop and quit: the window closes without a summary.
+    if (cerrarAlTerminar_) {
+        btnCopiar->setEnabled(true);
+        return;
+    }
     if (resumen.falloDestino) {
         plataforma_.mensaje(this, TipoMensaje::advertencia,
                             QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)

@@ -8,11 +8,14 @@
 #include "rutas.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -23,6 +26,17 @@ void TForm1::ListView1ColumnClick(int columna)
 {
     columnaOrden = columna;
     modelo->ordenar(columnaOrden);
+    // The menu shows the order, and a screen reader hears it.
+    const QList<QAction*> columnas = Ordenarpor1->actions();
+    if (columna >= 0 && columna < columnas.size())
+        columnas[columna]->setChecked(true);
+    static const char* const sentidos[] = {"de la A a la Z", "de mayor a menor", "más recientes primero",
+                                           "más recientes primero"};
+    if (columna >= 0 && columna < columnasConAncho)
+        ListView1->setAccessibleDescription(
+            QStringLiteral("Ordenada por %1, %2")
+                .arg(modelo->headerData(columna, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QString::fromUtf8(sentidos[columna])));
 }
 
 void TForm1::actualizarTamanoTotal()
@@ -42,6 +56,7 @@ void TForm1::actualizarTamanoTotal()
 void TForm1::vaciarLista()
 {
     modelo->vaciar();
+    destinoExcluido_.clear();
     // Counts and totals of rows that are gone are never left on show.
     panelEstado0->clear();
     panelEstado1->clear();
@@ -138,6 +153,13 @@ void TForm1::buscarDesdeElTeclado()
     btnBuscar->click();
 }
 
+void TForm1::abrirMenuDesdeElTeclado()
+{
+    const QRect fila = ListView1->visualRect(ListView1->currentIndex());
+    const QPoint punto = fila.isValid() ? fila.bottomLeft() : QPoint(0, 0);
+    PopupMenu1->popup(ListView1->viewport()->mapToGlobal(punto));
+}
+
 void TForm1::enfocarPrimeraFila()
 {
     ListView1->setFocus(Qt::OtherFocusReason);
@@ -147,6 +169,15 @@ void TForm1::enfocarPrimeraFila()
 
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The path column takes the width the list gains or loses.
+    if (objeto == ListView1 && evento->type() == QEvent::Resize) {
+        const auto* cambio = static_cast<QResizeEvent*>(evento);
+        if (cambio->oldSize().width() > 0) {
+            constexpr int anchoMinimo = 120;
+            const int ancho = ListView1->columnWidth(columnaArchivo) + cambio->size().width() - cambio->oldSize().width();
+            ListView1->setColumnWidth(columnaArchivo, std::max(anchoMinimo, ancho));
+        }
+    }
     if (objeto == ListView1 && (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
         const bool cubiertos = evento->type() == QEvent::ShowToParent;
         LabelProgresoCopia->setVisible(!cubiertos);
@@ -157,9 +188,26 @@ bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         busquedaPorTeclado_ = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space;
     }
-    // The Delete key in the list removes the selected rows, then goes on to the list.
-    if (objeto == ListView1 && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
-        Quitarseleccionadosdelalista1->trigger();
+    if (objeto == ListView1 && evento->type() == QEvent::KeyPress) {
+        const auto* pulsada = static_cast<QKeyEvent*>(evento);
+        // The Delete key in the list removes the selected rows, then goes on to the list.
+        if (pulsada->key() == Qt::Key_Delete && Quitarseleccionadosdelalista1->isEnabled())
+            Quitarseleccionadosdelalista1->trigger();
+        // Enter opens the selected row, as a double click does.
+        if (pulsada->key() == Qt::Key_Return || pulsada->key() == Qt::Key_Enter) {
+            ListView1DblClick();
+            return true;
+        }
+        if (pulsada->key() == Qt::Key_Menu || (pulsada->key() == Qt::Key_F10 && pulsada->modifiers() == Qt::ShiftModifier)) {
+            abrirMenuDesdeElTeclado();
+            return true;
+        }
+    }
+    // The Menu key also comes as a context-menu event of its own.
+    if (objeto == ListView1 && evento->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent*>(evento)->reason() == QContextMenuEvent::Keyboard) {
+        abrirMenuDesdeElTeclado();
+        return true;
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }

@@ -6,6 +6,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace {
+
+// QLineEdit's own room between its frame and its text.
+constexpr int margenTexto = 2;
+
+} // namespace
 
 CampoCarpeta::CampoCarpeta(QWidget* padre) : QLineEdit(padre)
 {
@@ -17,7 +27,25 @@ void CampoCarpeta::fijarRuta(const std::string& ruta)
 {
     ruta_ = ruta;
     setText(textoDeRuta(ruta));
+    setToolTip(text());
     setCursorPosition(0);
+}
+
+void CampoCarpeta::paintEvent(QPaintEvent* evento)
+{
+    QStyleOptionFrame opcion;
+    initStyleOption(&opcion);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcion, this)
+                           .adjusted(margenTexto, 0, -margenTexto, 0);
+    if (hasFocus() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+        QLineEdit::paintEvent(evento);
+        return;
+    }
+    QPainter pintor(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcion, &pintor, this);
+    pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                    fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
 }
 
 void CampoCarpeta::dragEnterEvent(QDragEnterEvent* evento)

@@ -1,7 +1,7 @@
 #pragma once
 // A read-only folder field. It keeps the folder's path as bytes (shown
-// decoded, a name that is not UTF-8 with replacement characters) and takes
-// a single folder dropped on it.
+// decoded, a name that is not UTF-8 with replacement characters, the whole
+// path as its tip) and takes a single folder dropped on it.
 #include <QLineEdit>
 
 #include <functional>
@@ -19,6 +19,9 @@ public:
     std::function<void(const std::string&)> alSoltarCarpeta;
 
 protected:
+    // Without the focus a path too long for the field loses its middle, so
+    // the last folder's name stays in view; the text itself stays whole.
+    void paintEvent(QPaintEvent* evento) override;
     void dragEnterEvent(QDragEnterEvent* evento) override;
     void dragMoveEvent(QDragMoveEvent* evento) override;
     void dropEvent(QDropEvent* evento) override;

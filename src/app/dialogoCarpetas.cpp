@@ -1,6 +1,7 @@
 #include "dialogoCarpetas.h"
 
 #include "centrado.h"
+#include "marcoDeDialogo.h"
 #include "iconoCarpeta.h"
 
 #include <QDialogButtonBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTreeView>
@@ -57,9 +59,10 @@ QString rutaAbreviada(const QString& ruta, int maximo)
     return puntos + ruta.mid(corte);
 }
 
-DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno)
+DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes) : QDialog(dueno), fuentes_(fuentes)
 {
     setWindowTitle(QStringLiteral("Seleccionar carpeta"));
+    setWindowFlags(soloCerrar(windowFlags()));
     resize(620, 480);
 
     modelo_ = new QFileSystemModel(this);
@@ -80,15 +83,16 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
 
     lugares_ = new QListWidget(this);
     lugares_->setAccessibleName(QStringLiteral("Lugares"));
-    for (const Lugar& lugar : lugaresDe(fuentes)) {
-        auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
-        elemento->setData(Qt::UserRole, lugar.carpeta);
-        elemento->setToolTip(lugar.carpeta);
-    }
-    lugares_->setMaximumWidth(lugares_->sizeHintForColumn(0) + 2 * lugares_->frameWidth() + 24);
+    actualizarLugares();
     connect(lugares_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* elemento) { irA(elemento->data(Qt::UserRole).toString()); });
     lugares_->installEventFilter(this);
+    // The system marks its list of mounts when a drive comes or goes.
+    montajes_.setFileName(QStringLiteral("/proc/self/mounts"));
+    if (montajes_.open(QIODevice::ReadOnly)) {
+        auto* aviso = new QSocketNotifier(montajes_.handle(), QSocketNotifier::Exception, this);
+        connect(aviso, &QSocketNotifier::activated, this, &DialogoCarpetas::actualizarLugares);
+    }
 
     estado_ = new QLabel(this);
     estado_->setTextFormat(Qt::PlainText);
@@ -139,6 +143,31 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
     setTabOrder(lugares_, arbol_);
 }
 
+void DialogoCarpetas::actualizarLugares()
+{
+    lugares_->clear();
+    for (const Lugar& lugar : lugaresDe(fuentes_)) {
+        auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
+        elemento->setData(Qt::UserRole, lugar.carpeta);
+        elemento->setToolTip(lugar.carpeta);
+    }
+    lugares_->setMaximumWidth(lugares_->sizeHintForColumn(0) + 2 * lugares_->frameWidth() + 24);
+    marcarLugar();
+}
+
+void DialogoCarpetas::marcarLugar()
+{
+    // The place of the folder the tree is on, or none (also before the tree is made).
+    const QString carpeta = arbol_ != nullptr ? carpetaElegida() : QString();
+    for (int fila = 0; fila < lugares_->count(); ++fila)
+        if (!carpeta.isEmpty() && lugares_->item(fila)->data(Qt::UserRole).toString() == carpeta) {
+            lugares_->setCurrentRow(fila);
+            return;
+        }
+    lugares_->clearSelection();
+    lugares_->setCurrentItem(nullptr);
+}
+
 void DialogoCarpetas::permitirNuevaCarpeta(bool permitir)
 {
     nueva_->setEnabled(permitir);
@@ -166,6 +195,7 @@ void DialogoCarpetas::alCambiarSeleccion()
     const QString carpeta = carpetaElegida();
     estado_->setText(rutaAbreviada(carpeta));
     aceptar_->setEnabled(arbol_->currentIndex().isValid());
+    marcarLugar();
     if (!ruta_->hasFocus())
         ruta_->setText(carpeta);
 }
@@ -259,8 +289,9 @@ int DialogoCarpetas::exec()
 
 void DialogoCarpetas::showEvent(QShowEvent* evento)
 {
-    // Placed once its layout has given it its size.
+    // Placed once its layout has given it its size, which fits the screen.
     QDialog::showEvent(evento);
+    ajustarAPantalla(*this);
     centrarEnPantalla(*this);
 }
 
@@ -270,7 +301,7 @@ void DialogoCarpetas::crearNuevaCarpeta()
     bool aceptado = false;
     QString nombre = QInputDialog::getText(this, QStringLiteral("Nueva carpeta"),
                                            QStringLiteral("Nombre de la nueva carpeta:"), QLineEdit::Normal,
-                                           QString(), &aceptado);
+                                           QString(), &aceptado, soloCerrar(Qt::Dialog));
     // The name is always taken below the selected folder.
     while (nombre.startsWith(u'/'))
         nombre.remove(0, 1);
@@ -278,8 +309,10 @@ void DialogoCarpetas::crearNuevaCarpeta()
         return;
     const QString nueva = QDir(padre).filePath(nombre);
     if (!QDir().mkpath(nueva)) {
-        QMessageBox::warning(this, QStringLiteral("Tarvelo"),
-                             QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva));
+        QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Tarvelo"),
+                          QStringLiteral("No se pudo crear la carpeta «%1».").arg(nueva), QMessageBox::Ok, this,
+                          soloCerrar(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint));
+        aviso.exec();
         return;
     }
     creadaAhora_ = QDir::cleanPath(nueva);

@@ -7,6 +7,7 @@
 #include "lugares.h"
 
 #include <QDialog>
+#include <QFile>
 
 class QFileSystemModel;
 class QLabel;
@@ -40,6 +41,8 @@ public:
     void irA(const QString& carpeta);
     // The typed path: selected when it is a folder, else said so.
     void irARutaEscrita();
+    // The places again, with the drives mounted now (run when the mounts change).
+    void actualizarLugares();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -51,11 +54,15 @@ private:
     // Brings the folder to show back into view after the tree changed.
     void mostrarDeNuevo();
     QModelIndex indiceDe(const QString& carpeta) const;
+    // The places list highlights the place the tree is on, or none.
+    void marcarLugar();
     QString rutaDe(const QModelIndex& indice) const;
 
+    FuentesDeLugares fuentes_;
+    QFile montajes_;
     QFileSystemModel* modelo_;
     QSortFilterProxyModel* nombres_;
-    QTreeView* arbol_;
+    QTreeView* arbol_ = nullptr;
     QLineEdit* ruta_;
     QListWidget* lugares_;
     QLabel* estado_;

@@ -1,5 +1,7 @@
 #include "enlace.h"
 
+#include "colores.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -52,7 +54,7 @@ Enlace::Enlace(const QString& texto, QWidget* padre) : QLabel(texto, padre)
     subrayada.setUnderline(true);
     setFont(subrayada);
     QPalette azul = palette();
-    azul.setColor(QPalette::WindowText, Qt::blue);
+    azul.setColor(QPalette::WindowText, colorLegible(azul, Qt::blue, QColor(130, 180, 255)));
     setPalette(azul);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct Lugar {
@@ -16,12 +17,19 @@ struct FuentesDeLugares {
     QString casa;
     QString escritorio;
     QString documentos;
-    // Folders whose subfolders are drives (/media/USER, /run/media/USER, /mnt).
+    // Folders below which a mounted volume is a drive (/media/USER,
+    // /run/media/USER, /mnt).
     QStringList unidades;
+    // The volumes mounted now, each named by its label or its folder.
+    std::function<std::vector<Lugar>()> volumenes;
 };
 
 FuentesDeLugares fuentesDelUsuario();
 
+// The platform's list of mounted volumes.
+std::vector<Lugar> volumenesMontados();
+
 // Home first, then the desktop and documents folders where they exist (and
-// are not home itself), every drive, and the file-system root last.
+// are not home itself), every drive mounted below a folder of drives (by
+// name), and the file-system root last.
 std::vector<Lugar> lugaresDe(const FuentesDeLugares& fuentes);

@@ -24,3 +24,13 @@ QString textoDeRuta(const std::string& ruta)
 {
     return QString::fromUtf8(ruta.data(), static_cast<qsizetype>(ruta.size()));
 }
+
+QString textoPreguntaReemplazo(const QString& ruta)
+{
+    return QStringLiteral("El archivo de destino ") + ruta + QStringLiteral(" ya existe. ¿Desea remplazarlo?");
+}
+
+Respuesta ServiciosPlataforma::preguntarReemplazo(QWidget* dueno, const QString& ruta, const QString& comparacion)
+{
+    return mensaje(dueno, TipoMensaje::preguntaReemplazo, textoPreguntaReemplazo(ruta) + u'\n' + comparacion);
+}

@@ -30,6 +30,11 @@ public:
     virtual Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto,
                               const QString& titulo = QStringLiteral("Tarvelo")) = 0;
 
+    // The replace question about an existing file at ruta, with the
+    // comparison of both files on a second line; by default a message of
+    // the kind preguntaReemplazo with the whole text.
+    virtual Respuesta preguntarReemplazo(QWidget* dueno, const QString& ruta, const QString& comparacion);
+
     // The folder browser: the chosen folder's path (bytes), or nothing when
     // the user cancels.
     virtual std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
@@ -44,6 +49,9 @@ public:
     // Lets the window system process what is pending.
     virtual void ceder() = 0;
 };
+
+// "El archivo de destino RUTA ya existe. ¿Desea remplazarlo?"
+QString textoPreguntaReemplazo(const QString& ruta);
 
 // The file URL of a path, built from its bytes so that a name that is not
 // valid UTF-8 still names exactly that file. A relative path is taken from

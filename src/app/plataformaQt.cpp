@@ -1,15 +1,20 @@
 #include "plataformaQt.h"
 
 #include "centrado.h"
+#include "marcoDeDialogo.h"
 #include "dialogoCarpetas.h"
 #include "regionalQt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -34,10 +39,47 @@ private:
 
 } // namespace
 
+// The replace question's text with the path shortened in its middle, so
+// that the box keeps one size whatever the names: its label has a fixed
+// width and never wraps.
+void conRutaAbreviada(QMessageBox& caja, const QString& ruta, const QString& comparacion)
+{
+    auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (etiqueta == nullptr)
+        return;
+    const QFontMetrics medidas(etiqueta->font());
+    // Room for a long path, within most of the screen; a little slack so
+    // that the comparison line never wraps.
+    const QScreen* pantalla = caja.screen();
+    const int limite = pantalla != nullptr ? pantalla->availableGeometry().width() * 3 / 4 : 800;
+    const int ancho = std::min(limite, std::max(medidas.averageCharWidth() * 110, medidas.horizontalAdvance(comparacion))
+                                           + 2 * medidas.averageCharWidth());
+    const int resto = medidas.horizontalAdvance(textoPreguntaReemplazo(QString()));
+    caja.setText(textoPreguntaReemplazo(medidas.elidedText(ruta, Qt::ElideMiddle, ancho - resto)) + u'\n'
+                 + comparacion);
+    etiqueta->setFixedWidth(ancho);
+    // The whole path for a screen reader.
+    caja.setAccessibleDescription(ruta);
+}
+
 Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo)
+{
+    return mostrar(dueno, tipo, texto, titulo, {});
+}
+
+Respuesta PlataformaQt::preguntarReemplazo(QWidget* dueno, const QString& ruta, const QString& comparacion)
+{
+    return mostrar(dueno, TipoMensaje::preguntaReemplazo, textoPreguntaReemplazo(ruta) + u'\n' + comparacion,
+                   QStringLiteral("Tarvelo"), [&](QMessageBox& caja) { conRutaAbreviada(caja, ruta, comparacion); });
+}
+
+Respuesta PlataformaQt::mostrar(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo,
+                                const std::function<void(QMessageBox&)>& preparar)
 {
     // The plain message is centred on the screen, the others over the window.
     CajaDeMensaje caja(dueno, tipo == TipoMensaje::simple);
+    // A dialog: a close button and nothing to minimise or maximise.
+    caja.setWindowFlags(soloCerrar(caja.windowFlags()));
     caja.setWindowTitle(titulo);
     caja.setText(texto);
     // The buttons that answer, each with its answer; none: the box only informs.
@@ -55,11 +97,12 @@ Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString&
         break;
     case TipoMensaje::preguntaReemplazo:
         caja.setIcon(QMessageBox::Question);
-        caja.setDefaultButton(boton("Sí", QMessageBox::YesRole, Respuesta::si));
-        boton("No", QMessageBox::NoRole, Respuesta::no);
-        boton("Sí a todo", QMessageBox::YesRole, Respuesta::siATodo);
-        boton("No a todo", QMessageBox::NoRole, Respuesta::noATodo);
-        caja.setEscapeButton(boton("Cancelar", QMessageBox::RejectRole, Respuesta::cancelar));
+        // Each answer has its letter: s, n, t, o, c.
+        caja.setDefaultButton(boton("&Sí", QMessageBox::YesRole, Respuesta::si));
+        boton("&No", QMessageBox::NoRole, Respuesta::no);
+        boton("Sí a &todo", QMessageBox::YesRole, Respuesta::siATodo);
+        boton("N&o a todo", QMessageBox::NoRole, Respuesta::noATodo);
+        caja.setEscapeButton(boton("&Cancelar", QMessageBox::RejectRole, Respuesta::cancelar));
         break;
     case TipoMensaje::simple:
         caja.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -73,6 +116,8 @@ Respuesta PlataformaQt::mensaje(QWidget* dueno, TipoMensaje tipo, const QString&
         caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         break;
     }
+    if (preparar)
+        preparar(caja);
     caja.exec();
     for (const auto& [botonPulsado, respuesta] : respuestas)
         if (caja.clickedButton() == botonPulsado)

@@ -5,11 +5,16 @@
 
 #include <QPointer>
 
+#include <functional>
+
+class QMessageBox;
+
 class DialogoCarpetas;
 
 class PlataformaQt final : public ServiciosPlataforma {
 public:
     Respuesta mensaje(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo) override;
+    Respuesta preguntarReemplazo(QWidget* dueno, const QString& ruta, const QString& comparacion) override;
     std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
                                              bool permitirNuevaCarpeta) override;
     bool abrir(const QUrl& direccion) override;
@@ -17,6 +22,9 @@ public:
     void ceder() override;
 
 private:
+    Respuesta mostrar(QWidget* dueno, TipoMensaje tipo, const QString& texto, const QString& titulo,
+                      const std::function<void(QMessageBox&)>& preparar);
+
     // One browser for both fields, owned by the window that first asked.
     QPointer<DialogoCarpetas> FolderDialog1;
 };

@@ -1,5 +1,7 @@
 #include "ventanaSecundaria.h"
 
+#include "marcoDeDialogo.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -30,7 +32,7 @@ protected:
 VentanaSecundaria::VentanaSecundaria(QWidget* dueno, const QString& titulo, QSize areaCliente) : QDialog(dueno)
 {
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(soloCerrar(windowFlags()));
     setFixedSize(areaCliente);
     QFont fuente = QApplication::font();
     fuente.setPointSize(8);

@@ -44,6 +44,20 @@ void AvanceCopia::anotar()
         muestras_.pop_front();
 }
 
+void AvanceCopia::pausar()
+{
+    pausaDesde_ = reloj_();
+}
+
+void AvanceCopia::reanudar()
+{
+    // Everything measured before the pause moves forward by its length.
+    const auto pausa = reloj_() - pausaDesde_;
+    inicio_ += pausa;
+    for (auto& muestra : muestras_)
+        muestra.first += pausa;
+}
+
 std::string AvanceCopia::texto(const std::string& separadorDecimal)
 {
     // A file that grew after the search makes the total grow with it.
@@ -57,9 +71,10 @@ std::string AvanceCopia::texto(const std::string& separadorDecimal)
     const double velocidad = static_cast<double>(hechos_ - bytesDesde) / segundos;
     if (velocidad < 1)
         return texto + " · calculando…";
-    const auto quedan = static_cast<std::int64_t>(static_cast<double>(total_ - hechos_) / velocidad + 0.5);
+    const double quedan = static_cast<double>(total_ - hechos_) / velocidad;
     return texto + " · " + tamanoEnFrase(static_cast<std::int64_t>(velocidad), separadorDecimal) + "/s · quedan "
-           + textoDuracion(quedan);
+           + (quedan > 0 && quedan < 1 ? std::string("menos de 1 s")
+                                       : textoDuracion(static_cast<std::int64_t>(quedan + 0.5)));
 }
 
 std::string textoDuracion(std::int64_t segundos)

@@ -20,8 +20,13 @@ public:
     // Bytes of the current file done so far.
     void avance(std::int64_t copiados);
 
+    // Time between pausar and reanudar (a question waiting for its answer)
+    // is no copy time: the speed and the time left leave it out.
+    void pausar();
+    void reanudar();
+
     // "1,2 GB de 3,4 GB · 45 MB/s · quedan 50 s"; "calculando…" in place of
-    // speed and time during the first second.
+    // speed and time during the first second; "quedan menos de 1 s" at the end.
     std::string texto(const std::string& separadorDecimal);
 
 private:
@@ -33,6 +38,7 @@ private:
     std::size_t indice_ = 0;
     Reloj reloj_;
     std::chrono::steady_clock::time_point inicio_;
+    std::chrono::steady_clock::time_point pausaDesde_;
     std::deque<std::pair<std::chrono::steady_clock::time_point, std::int64_t>> muestras_;
 };
 

@@ -196,6 +196,10 @@ class Sesion:
                       "xvfb.log", pass_fds=(escritura,))
         os.close(escritura)
         self.entorno["DISPLAY"] = ":" + self._leerDe(lectura, "Xvfb to name its display")
+        # A window manager frames, places and focuses the windows as on a desktop.
+        self._iniciar(["openbox", "--sm-disable"], "openbox.log")
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            esperar(x.hayGestorDeVentanas, "openbox to manage the screen")
 
     def _iniciarBuses(self):
         lectura, escritura = os.pipe()
@@ -231,9 +235,15 @@ class Sesion:
 
     # ----- the program --------------------------------------------------
 
-    def iniciarTarvelo(self, *argumentos):
-        """Starts the program and returns its accessible main window."""
-        self.proceso = self._iniciar([self.tarvelo, *argumentos], "tarvelo.log")
+    def iniciarTarvelo(self, *argumentos, entorno=None):
+        """Starts the program (entorno: variables added to its environment)
+        and returns its accessible main window."""
+        guardado = self.entorno
+        self.entorno = {**guardado, **(entorno or {})}
+        try:
+            self.proceso = self._iniciar([self.tarvelo, *argumentos], "tarvelo.log")
+        finally:
+            self.entorno = guardado
 
         def aplicacionDelProceso():
             if self.proceso.poll() is not None:
@@ -254,11 +264,7 @@ class Sesion:
         return ventana
 
     def activarPrincipal(self, ventana):
-        """Gives the keyboard to the main window.
-
-        There is no window manager to do it at start or when a dialog
-        closes; a click on a label of the window does it instead.
-        """
+        """Gives the keyboard to the main window with a click on a label of it."""
         clic(esperarControl(ventana, pyatspi.ROLE_LABEL, "1) Buscar archivos en:"))
         esperar(lambda: pyatspi.STATE_ACTIVE in estados(ventana), "the main window to become active")
 
@@ -326,8 +332,33 @@ class Sesion:
         esperar(cerrada, f"{que} to close")
 
     def titulosDeVentanas(self):
-        """The titles of the X server's top-level windows, as a window manager shows them."""
-        return titulosDeVentanasX(self.entorno["DISPLAY"])
+        """The titles of the windows the window manager shows."""
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            return [x.titulo(ventana) for ventana in x.clientes()]
+
+    def ventanaX(self, titulo):
+        """The X window the window manager shows with that title."""
+        def buscarla():
+            with ConexionX(self.entorno["DISPLAY"]) as x:
+                return next((ventana for ventana in x.clientes() if x.titulo(ventana) == titulo), None)
+        return esperar(buscarla, f"the window manager to show a window titled {titulo!r}")
+
+    def accionesDeVentana(self, titulo):
+        """What the window manager lets the user do with the window (minimise, maximise, close, ...)."""
+        ventana = self.ventanaX(titulo)
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            return x.acciones(ventana)
+
+    def botonesDeVentana(self, titulo):
+        ventana = self.ventanaX(titulo)
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            return x.botonesDelMarco(ventana)
+
+    def marcoDeVentana(self, titulo):
+        """The window's rectangle on the screen with its frame, and the screen's size."""
+        ventana = self.ventanaX(titulo)
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            return x.marco(ventana), x.tamanoDePantalla()
 
     # ----- the fake opener ----------------------------------------------
 
@@ -611,50 +642,108 @@ def filasSeleccionadas(lista):
     return [fila for fila in range(tabla.nRows) if pyatspi.STATE_SELECTED in estados(tabla.getAccessibleAt(fila, 0))]
 
 
-# ----- window titles ----------------------------------------------------------
+# ----- the X server and its window manager -------------------------------------
 
-def titulosDeVentanasX(pantalla):
-    """_NET_WM_NAME of every child of the root window (no window manager reparents them)."""
-    x = ctypes.CDLL("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                             ctypes.POINTER(ctypes.c_uint)]
-    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x.XFree.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    conexion = x.XOpenDisplay(pantalla.encode())
-    if not conexion:
-        raise OSError(f"cannot open the display {pantalla}")
-    try:
-        nombre = x.XInternAtom(conexion, b"_NET_WM_NAME", 0)
-        utf8 = x.XInternAtom(conexion, b"UTF8_STRING", 0)
-        raiz, padre = ctypes.c_ulong(), ctypes.c_ulong()
-        hijas, cantidad = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-        x.XQueryTree(conexion, x.XDefaultRootWindow(conexion), ctypes.byref(raiz), ctypes.byref(padre),
-                     ctypes.byref(hijas), ctypes.byref(cantidad))
-        titulos = []
-        for indice in range(cantidad.value):
-            tipo, formato = ctypes.c_ulong(), ctypes.c_int()
-            elementos, restantes, valor = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-            if x.XGetWindowProperty(conexion, hijas[indice], nombre, 0, 1024, 0, utf8, ctypes.byref(tipo),
-                                    ctypes.byref(formato), ctypes.byref(elementos), ctypes.byref(restantes),
-                                    ctypes.byref(valor)) == 0 and valor.value:
-                titulos.append(ctypes.string_at(valor.value, elementos.value).decode("utf-8", "replace"))
-                x.XFree(valor)
-        if hijas:
-            x.XFree(hijas)
-        return titulos
-    finally:
-        x.XCloseDisplay(conexion)
+class ConexionX:
+    """A connection to the X server, to read what the window manager says of its windows."""
+
+    def __init__(self, pantalla):
+        self.x = x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XGetAtomName.restype = ctypes.c_void_p
+        x.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                         ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                            ctypes.POINTER(ctypes.c_ulong)]
+        x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                   ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
+                                   ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint)]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.conexion = x.XOpenDisplay(pantalla.encode())
+        if not self.conexion:
+            raise OSError(f"cannot open the display {pantalla}")
+        self.raiz = x.XDefaultRootWindow(self.conexion)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.x.XCloseDisplay(self.conexion)
+        return False
+
+    def _atomo(self, nombre):
+        return self.x.XInternAtom(self.conexion, nombre.encode(), 0)
+
+    def _propiedad(self, ventana, nombre, tipo, tamano):
+        """The property's items: bytes for 8-bit items, else a list of numbers."""
+        tipoReal, formato = ctypes.c_ulong(), ctypes.c_int()
+        elementos, restantes, valor = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if self.x.XGetWindowProperty(self.conexion, ventana, self._atomo(nombre), 0, 4096, 0, self._atomo(tipo),
+                                     ctypes.byref(tipoReal), ctypes.byref(formato), ctypes.byref(elementos),
+                                     ctypes.byref(restantes), ctypes.byref(valor)) != 0 or not valor.value:
+            return None
+        try:
+            if tamano == 8:
+                return ctypes.string_at(valor.value, elementos.value)
+            return list((ctypes.c_ulong * elementos.value).from_address(valor.value))
+        finally:
+            self.x.XFree(valor)
+
+    def hayGestorDeVentanas(self):
+        return bool(self._propiedad(self.raiz, "_NET_SUPPORTING_WM_CHECK", "WINDOW", 32))
+
+    def clientes(self):
+        return self._propiedad(self.raiz, "_NET_CLIENT_LIST", "WINDOW", 32) or []
+
+    def titulo(self, ventana):
+        return (self._propiedad(ventana, "_NET_WM_NAME", "UTF8_STRING", 8) or b"").decode("utf-8", "replace")
+
+    def acciones(self, ventana):
+        nombres = set()
+        for atomo in self._propiedad(ventana, "_NET_WM_ALLOWED_ACTIONS", "ATOM", 32) or []:
+            texto = self.x.XGetAtomName(self.conexion, atomo)
+            nombres.add(ctypes.string_at(texto).decode())
+            self.x.XFree(texto)
+        return nombres
+
+    def botonesDelMarco(self, ventana):
+        """The title-bar buttons the window asks for (Motif hints): a set of
+        "minimizar", "maximizar", "menu"; None when it asks for the default ones."""
+        pistas = self._propiedad(ventana, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS", 32)
+        if not pistas or not pistas[0] & 2 or pistas[2] & 1:  # no decorations given, or "all"
+            return None
+        return {nombre for bit, nombre in ((32, "minimizar"), (64, "maximizar"), (16, "menu")) if pistas[2] & bit}
+
+    def marco(self, ventana):
+        """(x, y, width, height) of the window with the frame the window manager drew."""
+        x, y, hija = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.x.XTranslateCoordinates(self.conexion, ventana, self.raiz, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                     ctypes.byref(hija))
+        raiz, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        ancho, alto, borde, profundidad = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.x.XGetGeometry(self.conexion, ventana, ctypes.byref(raiz), ctypes.byref(gx), ctypes.byref(gy),
+                            ctypes.byref(ancho), ctypes.byref(alto), ctypes.byref(borde), ctypes.byref(profundidad))
+        izquierda, derecha, arriba, abajo = self._propiedad(ventana, "_NET_FRAME_EXTENTS", "CARDINAL", 32) or [0] * 4
+        return (x.value - izquierda, y.value - arriba, ancho.value + izquierda + derecha,
+                alto.value + arriba + abajo)
+
+    def tamanoDePantalla(self):
+        raiz, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        ancho, alto, borde, profundidad = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.x.XGetGeometry(self.conexion, self.raiz, ctypes.byref(raiz), ctypes.byref(gx), ctypes.byref(gy),
+                            ctypes.byref(ancho), ctypes.byref(alto), ctypes.byref(borde), ctypes.byref(profundidad))
+        return ancho.value, alto.value
 
 
 # ----- screenshots ------------------------------------------------------------

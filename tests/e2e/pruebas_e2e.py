@@ -23,7 +23,7 @@ import traceback
 
 import arnes
 import pyatspi
-from arnes import (PLAZO, PLAZO_TECLA, FalloDeEspera, buscar, buscarTodos, celda, clic, encabezados, enfocado, enfocar,
+from arnes import (PLAZO, detenerGrupo, PLAZO_TECLA, FalloDeEspera, buscar, buscarTodos, celda, clic, encabezados, enfocado, enfocar,
                    esperar, esperarControl, estados, filaActual, filas, filasSeleccionadas, habilitado, pulsar,
                    pulsarAbriendoVentana, tecla, texto)
 
@@ -87,9 +87,9 @@ def urlDeArchivo(ruta):
 class VentanaPrincipal:
     """The main window of a running tarvelo, as its accessible objects show it."""
 
-    def __init__(self, sesion, *argumentos):
+    def __init__(self, sesion, *argumentos, entorno=None):
         self.sesion = sesion
-        self.ventana = sesion.iniciarTarvelo(*argumentos)
+        self.ventana = sesion.iniciarTarvelo(*argumentos, entorno=entorno)
 
     def control(self, rol, nombre):
         return esperarControl(self.ventana, rol, nombre)
@@ -541,6 +541,45 @@ def titulosDeVentanas(sesion):
     titulos = sesion.titulosDeVentanas()
     for esperado in (titulo, "Acerca de Tarvelo 1.0"):
         comprobar(esperado in titulos, f"a window titled exactly {esperado!r}; the titles are {titulos}")
+
+
+# ----- on a desktop: the window manager's frames and the screen -----------------------
+
+@escenario
+def marcosYPantalla(sesion):
+    """Under a window manager: dialogs offer only closing; at twice the scale the window fits the screen."""
+    # Each dialog asks the window manager for a title bar with a close
+    # button only, and can be closed.
+    dialogos = [  # title, how it opens, the button that closes it
+        ("Acerca de Tarvelo 1.0", lambda p: p.elegirDelMenu("Ayuda", "Acerca de Tarvelo"), "Cerrar ventana"),
+        ("Seleccionar carpeta", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)), "Cancelar"),
+        ("Tarvelo", lambda p: p.elegirDelMenu("Archivo", "Restablecer valores iniciales"), "No"),
+    ]
+    principal = VentanaPrincipal(sesion)
+    for titulo, abrir, cerrar in dialogos:
+        abrir(principal)
+        ventana = sesion.esperarVentana(titulo, f"the dialog {titulo!r}", roles=(pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+        acciones = esperar(lambda: sesion.accionesDeVentana(titulo), f"the window manager's actions of {titulo!r}")
+        comprobar("_NET_WM_ACTION_CLOSE" in acciones, f"{titulo!r} can be closed: {sorted(acciones)}")
+        botones = sesion.botonesDeVentana(titulo)
+        comprobar(botones is not None and not botones & {"minimizar", "maximizar"},
+                  f"{titulo!r} asks for a close button only: {botones}")
+        pulsar(esperarControl(ventana, pyatspi.ROLE_PUSH_BUTTON, cerrar))
+        sesion.esperarCierre(ventana, titulo)
+        principal.sesion.activarPrincipal(principal.ventana)
+    detenerGrupo(sesion.proceso)
+
+    # At twice the scale the drawn window is taller than this screen: it and
+    # its frame shrink to fit, and so does the browser.
+    principal = VentanaPrincipal(sesion, entorno={"QT_SCALE_FACTOR": "2"})
+    for titulo, abrir in [(principal.ventana.name, None),
+                          ("Seleccionar carpeta", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)))]:
+        if abrir:
+            abrir(principal)
+        def dentro():
+            (x, y, ancho, alto), (anchoPantalla, altoPantalla) = sesion.marcoDeVentana(titulo)
+            return x >= 0 and y >= 0 and x + ancho <= anchoPantalla and y + alto <= altoPantalla
+        esperar(dentro, lambda: f"{titulo!r} inside the screen (frame and screen: {sesion.marcoDeVentana(titulo)})")
 
 
 # ----- runner -----------------------------------------------------------------------
