@@ -8,7 +8,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -336,6 +338,55 @@ TEST_F(CopiaTest, OrigenMontadoDentroDelDestinoNoSeSobreescribe)
     EXPECT_TRUE(r.fallos.empty());
     EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
                                    "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
+}
+
+// Sets or clears the attributes of a path (chattr); false where the file
+// system has none.
+bool fijarAtributos(const std::string& ruta, int banderas)
+{
+    const int abierto = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool hecho = abierto >= 0 && ioctl(abierto, FS_IOC_SETFLAGS, &banderas) == 0;
+    if (abierto >= 0)
+        close(abierto);
+    return hecho;
+}
+
+// Root may do anything but change a file marked immutable or append-only:
+// the failure names the attribute, not a permission.
+TEST_F(CopiaTest, DestinoInmutableOSoloParaAgregarLoDice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "chattr +i requiere root";
+    const struct {
+        std::string nombre, motivo;
+    } casos[] = {
+        {"inmutable", "El destino está marcado como inmutable (chattr +i)."},
+        {"agregar", "El destino solo admite agregar datos (chattr +a)."},
+        {"carpeta/nuevo", "El destino está marcado como inmutable (chattr +i)."}, // a new file in a marked folder
+    };
+    std::vector<std::string> rutas;
+    for (const auto& caso : casos)
+        rutas.push_back(tmp.escribir("origen/" + caso.nombre, "nuevo"));
+    tmp.escribir("destino/inmutable", "viejo");
+    tmp.escribir("destino/agregar", "viejo");
+    tmp.carpeta("destino/carpeta");
+    if (!fijarAtributos(tmp / "destino/inmutable", FS_IMMUTABLE_FL))
+        GTEST_SKIP() << "el sistema de archivos de la carpeta temporal no admite chattr";
+    ASSERT_TRUE(fijarAtributos(tmp / "destino/agregar", FS_APPEND_FL));
+    ASSERT_TRUE(fijarAtributos(tmp / "destino/carpeta", FS_IMMUTABLE_FL));
+    const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
+    for (const char* marcado : {"destino/inmutable", "destino/agregar", "destino/carpeta"})
+        fijarAtributos(tmp / marcado, 0);
+    ASSERT_EQ(r.fallos.size(), std::size(casos));
+    for (const auto& caso : casos) {
+        const auto fallo = std::find_if(r.fallos.begin(), r.fallos.end(),
+                                        [&](const FalloCopia& f) { return f.ruta == tmp / ("origen/" + caso.nombre); });
+        ASSERT_NE(fallo, r.fallos.end()) << caso.nombre;
+        EXPECT_EQ(motivoDe(fallo->error), caso.motivo) << caso.nombre;
+    }
+    EXPECT_EQ(leerContenido(tmp / "destino/inmutable"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/agregar"), "viejo");
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
 TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)

@@ -1,5 +1,6 @@
 #include "copiaPosix.h"
 
+#include "atributosDeArchivo.h"
 #include "motivos.h"
 #include "temporales.h"
 
@@ -224,7 +225,7 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
     if (!salida.abierto()) {
         salida = crearTemporal(enCarpeta, temporal);
         if (!salida.abierto())
-            return falloDelSistema(errno, FaseCopia::destino);
+            return fallido(errorAlCambiar(errno, FaseCopia::destino, enCarpeta, {}));
     }
     const auto abandonar = [&](ResultadoArchivo resultado) {
         salida.cerrar();

@@ -13,7 +13,16 @@ enum class FaseCopia {
 };
 
 // Failures that no errno names.
-enum class FalloPropio { ninguno, enlaceEnDestino, origenCambiado, noEsArchivoComun, destinoNoComun, saleDelDestino };
+enum class FalloPropio {
+    ninguno,
+    enlaceEnDestino,
+    origenCambiado,
+    noEsArchivoComun,
+    destinoNoComun,
+    saleDelDestino,
+    destinoInmutable,  // chattr +i, with the EPERM it caused
+    destinoSoloAgregar // chattr +a, with the EPERM it caused
+};
 
 struct ErrorCopia {
     int numero = 0; // 0 for a failure of ours

@@ -1,5 +1,6 @@
 #include "reemplazos.h"
 
+#include "atributosDeArchivo.h"
 #include "motivos.h"
 #include "sincronia.h"
 #include "temporales.h"
@@ -61,15 +62,15 @@ std::optional<ErrorCopia> nombrar(const ArchivoPendiente& archivo)
     const int carpeta = archivo.carpeta->numero();
     if (archivo.temporal.empty()) {
         if (!darNombre(archivo.archivo.numero(), carpeta, archivo.nombre))
-            return ErrorCopia{errno, FaseCopia::nombrar};
+            return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
         return std::nullopt;
     }
     quitarMarca(archivo.archivo.numero());
     if (archivo.reemplaza) {
         if (renameat(carpeta, archivo.temporal.c_str(), carpeta, archivo.nombre.c_str()) != 0)
-            return ErrorCopia{errno, FaseCopia::reemplazar};
+            return errorAlCambiar(errno, FaseCopia::reemplazar, carpeta, archivo.nombre);
     } else if (!nombrarSinReemplazar(carpeta, archivo.temporal, archivo.nombre)) {
-        return ErrorCopia{errno, FaseCopia::nombrar};
+        return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
     }
     return std::nullopt;
 }
