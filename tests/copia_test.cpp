@@ -1,7 +1,9 @@
 // Copying files on real folders made for each test.
 #include "carpetaTemporal.h"
 #include "avanceCopia.h"
+#include "atributosDeCopia.h"
 #include "copia.h"
+#include "otroUsuario.h"
 #include "regionales.h"
 
 #include <gtest/gtest.h>
@@ -389,23 +391,122 @@ TEST_F(CopiaTest, DestinoInmutableOSoloParaAgregarLoDice)
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
-TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)
+// Run as root, copies keep their source's owner and group, and so their
+// setuid, setgid and sticky bits.
+TEST_F(CopiaTest, ComoRootArchivosYCarpetasConservanSuDueno)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "hace falta ser root para dar el archivo a otro dueño";
-    const std::string ajeno = tmp.escribir("origen/ajeno", "programa");
+    const std::string ajeno = tmp.escribir("origen/casa/ajeno", "programa");
     ASSERT_EQ(chown(ajeno.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(ajeno.c_str(), 07755), 0);
-    const std::string propio = tmp.escribir("origen/propio", "programa");
-    ASSERT_EQ(chmod(propio.c_str(), 04755), 0);
+    ASSERT_EQ(chown((tmp / "origen/casa").c_str(), 65534, 100), 0);
     const std::string otroGrupo = tmp.escribir("origen/otro-grupo", "programa");
     ASSERT_EQ(chown(otroGrupo.c_str(), 0, 65534), 0);
     ASSERT_EQ(chmod(otroGrupo.c_str(), 06755), 0);
-    const ResumenCopia r = copiar({ajeno, propio, otroGrupo}, tmp / "origen", tmp / "destino");
-    ASSERT_EQ(r.copiados, 3u);
-    EXPECT_EQ(estado(tmp / "destino/ajeno").st_mode & 07777, 0755u);
-    EXPECT_EQ(estado(tmp / "destino/propio").st_mode & 07777, 04755u);
-    EXPECT_EQ(estado(tmp / "destino/otro-grupo").st_mode & 07777, 04755u);
+    const ResumenCopia r = copiar({ajeno, otroGrupo}, tmp / "origen", tmp / "destino");
+    ASSERT_EQ(r.copiados, 2u);
+    const struct stat copiaAjena = estado(tmp / "destino/casa/ajeno"), casa = estado(tmp / "destino/casa"),
+                      copiaOtroGrupo = estado(tmp / "destino/otro-grupo");
+    EXPECT_EQ(std::make_tuple(copiaAjena.st_uid, copiaAjena.st_gid, copiaAjena.st_mode & 07777),
+              std::make_tuple(65534u, 65534u, 07755u));
+    EXPECT_EQ(std::make_tuple(casa.st_uid, casa.st_gid), std::make_tuple(65534u, 100u));
+    EXPECT_EQ(std::make_tuple(copiaOtroGrupo.st_gid, copiaOtroGrupo.st_mode & 07777), std::make_tuple(65534u, 06755u));
+}
+
+// Where the destination keeps another owner than the source's, the copy
+// must not become setuid or setgid for that owner.
+TEST(ModoDeCopia, ElDuenoDistintoNoRecibeSetuidNiSetgid)
+{
+    CarpetaTemporal tmp;
+    const int copia = open(tmp.escribir("copia").c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat suya {};
+    ASSERT_EQ(fstat(copia, &suya), 0);
+    const struct {
+        uid_t dueno;
+        gid_t grupo;
+        mode_t modo, esperado;
+    } casos[] = {
+        {suya.st_uid + 1, suya.st_gid, 07755, 0755},
+        {suya.st_uid, suya.st_gid, 07755, 07755},
+        {suya.st_uid, suya.st_gid + 1, 06755, 04755},
+        {suya.st_uid, suya.st_gid, 0640, 0640},
+    };
+    for (const auto& caso : casos) {
+        struct stat origen {};
+        origen.st_uid = caso.dueno;
+        origen.st_gid = caso.grupo;
+        origen.st_mode = S_IFREG | caso.modo;
+        EXPECT_EQ(modoDeCopia(origen, copia), caso.esperado) << std::oct << caso.modo;
+    }
+    close(copia);
+}
+
+// A private folder stays private; a folder without the owner's writing gets
+// that mode only once its files are in it.
+TEST_F(CopiaTest, CarpetasConElModoDeSuOrigen)
+{
+    // Run as root, the test copies as an ordinary user, in folders of hers.
+    const bool comoRoot = geteuid() == 0;
+    ASSERT_EQ(chmod(tmp.ruta().c_str(), 0755), 0);
+    tmp.carpeta("origen");
+    ASSERT_TRUE(!comoRoot || chown((tmp / "origen").c_str(), 65534, 65534) == 0);
+    std::string diario, fijo;
+    {
+        const ComoOtroUsuario otro;
+        diario = tmp.escribir("origen/privado/diario.txt", "secreto");
+        fijo = tmp.escribir("origen/fija/dentro/f", "f");
+        ASSERT_EQ(chmod((tmp / "origen/privado").c_str(), 0700), 0);
+        ASSERT_EQ(chmod((tmp / "origen/fija").c_str(), 0555), 0);
+    }
+    tmp.carpeta("destino");
+    ASSERT_TRUE(!comoRoot || chown((tmp / "destino").c_str(), 65534, 65534) == 0);
+    ResumenCopia r;
+    {
+        const ComoOtroUsuario otro;
+        r = copiar({diario, fijo}, tmp / "origen", tmp / "destino");
+    }
+    EXPECT_EQ(r.copiados, 2u);
+    EXPECT_TRUE(r.fallos.empty()) << motivoDe(r.fallos.front().error);
+    EXPECT_EQ(estado(tmp / "destino/privado").st_mode & 07777, 0700u);
+    EXPECT_EQ(estado(tmp / "destino/fija").st_mode & 07777, 0555u);
+    EXPECT_EQ(leerContenido(tmp / "destino/fija/dentro/f"), "f");
+    chmod((tmp / "origen/fija").c_str(), 0755);
+    chmod((tmp / "destino/fija").c_str(), 0755);
+}
+
+// An access list (group::r--, mask::rw-) and a user attribute go with the
+// copy; the temporaries' mark does not.
+TEST_F(CopiaTest, ListaDeAccesoYAtributosDeUsuarioViajanConLaCopia)
+{
+    const std::string archivo = tmp.escribir("origen/sub/nota.txt", "texto");
+    if (setxattr(archivo.c_str(), "user.nota", "importante", 10, 0) != 0)
+        GTEST_SKIP() << "la carpeta temporal no admite atributos extendidos";
+    // The kernel's form of an access list: a version, then tag, permissions, id.
+    struct Entrada {
+        std::uint16_t etiqueta, permisos;
+        std::uint32_t id;
+    };
+    struct {
+        std::uint32_t version = 2;
+        Entrada entradas[4] = {{0x01, 6, ~0u}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+    } lista;
+    if (setxattr(archivo.c_str(), "system.posix_acl_access", &lista, sizeof lista, 0) != 0)
+        GTEST_SKIP() << "la carpeta temporal no admite listas de acceso";
+    ASSERT_EQ(setxattr((tmp / "origen/sub").c_str(), "user.carpeta", "c", 1, 0), 0);
+    const ResumenCopia r = copiarUno("sub/nota.txt");
+    ASSERT_EQ(r.copiados, 1u);
+    const auto atributo = [](const std::string& ruta, const char* nombre) {
+        char valor[256] = {};
+        const ssize_t largo = getxattr(ruta.c_str(), nombre, valor, sizeof valor);
+        return largo < 0 ? std::string("(ninguno)") : std::string(valor, static_cast<std::size_t>(largo));
+    };
+    const std::string copia = tmp / "destino/sub/nota.txt";
+    EXPECT_EQ(atributo(copia, "user.nota"), "importante");
+    EXPECT_EQ(atributo(copia, "system.posix_acl_access"), atributo(archivo, "system.posix_acl_access"));
+    EXPECT_EQ(estado(copia).st_mode & 0777, 0664u); // the mask shows as the group's bits
+    EXPECT_EQ(atributo(copia, "user.tarvelo"), "(ninguno)");
+    EXPECT_EQ(atributo(tmp / "destino/sub", "user.carpeta"), "c");
 }
 
 TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)

@@ -120,6 +120,8 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, Err
         actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada);
         if (!actual.abierto())
             return nullptr;
+        if (creada)
+            hechas_.push_back({std::string(relativa.substr(0, fin)), Descriptor(fcntl(actual.numero(), F_DUPFD_CLOEXEC, 0))});
         if (!creada && evitadas_ != nullptr) {
             const auto identidad = identidadDe(actual.numero());
             enElOrigen = identidad && evitadas_->contains(*identidad);

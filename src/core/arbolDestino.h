@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The folders whose stale temporaries were removed, shared by the copies
 // that write side by side into one destination: each folder is cleaned
@@ -60,6 +61,15 @@ public:
     // copy wrote can be in it.
     bool ultimaEsNueva() const { return abierta_ && abiertaEsNueva_; }
 
+    // The folders carpeta made since the last call, outermost first, each
+    // with its path below the destination, for the attributes of their
+    // source folders.
+    struct CarpetaHecha {
+        std::string relativa;
+        Descriptor carpeta;
+    };
+    std::vector<CarpetaHecha> tomarHechas() { return std::exchange(hechas_, {}); }
+
     // Folders of the source: a folder below the destination that is one of
     // them (by identity, whatever path, link or bind mount leads there)
     // stops carpeta, which gives it without going further or cleaning it.
@@ -75,6 +85,7 @@ private:
     std::shared_ptr<Descriptor> abierta_;
     bool abiertaEsNueva_ = false;
     bool abiertaEnElOrigen_ = false;
+    std::vector<CarpetaHecha> hechas_;
     const IdentidadesDeCarpetas* evitadas_ = nullptr;
     std::shared_ptr<CarpetasLimpias> limpias_;
     bool limpiarTemporales_ = true;

@@ -1,6 +1,7 @@
 #include "copia.h"
 
 #include "arbolDestino.h"
+#include "atributosDeCopia.h"
 #include "copiaPosix.h"
 #include "motivos.h"
 #include "reemplazos.h"
@@ -10,6 +11,7 @@
 #include "textoFecha.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -65,7 +67,8 @@ public:
     bool detenida() const { return cancelada_ || (avisos_.detener && avisos_.detener()); }
 
     // The files written whole get their names; ultimo: the copy ends, and
-    // their names too reach the storage.
+    // their names too reach the storage, and the folders that waited for
+    // their files get their modes.
     void nombrarGrupo(bool ultimo = false)
     {
         grupo_.confirmar(
@@ -76,6 +79,9 @@ public:
                     resumen_.fallos.push_back({archivo.ruta, *error});
             },
             ultimo);
+        if (ultimo)
+            for (auto& [carpeta, modo] : std::exchange(modosAlFinal_, {}))
+                fchmod(carpeta.numero(), modo);
     }
 
 private:
@@ -111,6 +117,8 @@ private:
             return fallido(errorPropio(FalloPropio::saleDelDestino));
         ErrorCopia error;
         const auto carpeta = arbol_.carpeta(carpetaRelativa, error);
+        for (ArbolDestino::CarpetaHecha& hecha : arbol_.tomarHechas())
+            darAtributosDeSuOrigen(std::move(hecha));
         if (!carpeta)
             return fallido(error);
         if (arbol_.ultimaEnElOrigen()) {
@@ -167,6 +175,25 @@ private:
         return copiarComo(existe);
     }
 
+    // A folder the copy made takes the owner, attributes and mode of its
+    // source folder; a mode that takes away the owner's writing or entering
+    // waits for the end of the copy, or its files could not be written.
+    void darAtributosDeSuOrigen(ArbolDestino::CarpetaHecha hecha)
+    {
+        const std::string ruta = origen_ + "/" + hecha.relativa;
+        const Descriptor fuente(open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat datos {};
+        if (!fuente.abierto() || fstat(fuente.numero(), &datos) != 0 || !hecha.carpeta.abierto())
+            return;
+        copiarDueno(datos, hecha.carpeta.numero());
+        copiarAtributosExtendidos(fuente.numero(), hecha.carpeta.numero());
+        const mode_t modo = modoDeCopia(datos, hecha.carpeta.numero());
+        if ((modo & S_IRWXU) == S_IRWXU)
+            fchmod(hecha.carpeta.numero(), modo);
+        else
+            modosAlFinal_.emplace_back(std::move(hecha.carpeta), modo);
+    }
+
     // The user's answer, or the one given for all files.
     Reemplazo responder(const ArchivoExistente& existente)
     {
@@ -196,6 +223,7 @@ private:
     GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
     bool cancelada_ = false;
+    std::vector<std::pair<Descriptor, mode_t>> modosAlFinal_;
     std::map<dev_t, bool> delNucleo_;
 };
 

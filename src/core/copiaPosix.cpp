@@ -1,6 +1,7 @@
 #include "copiaPosix.h"
 
 #include "atributosDeArchivo.h"
+#include "atributosDeCopia.h"
 #include "motivos.h"
 #include "temporales.h"
 
@@ -134,25 +135,6 @@ Descriptor archivoSinNombre(int carpeta, mode_t modo)
     return Descriptor(hayProc ? openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1);
 }
 
-// The permission bits of the copy. A copy owned by someone other than the
-// source's owner (root copying a user's files) must not become setuid or
-// setgid for its new owner: those bits and the sticky bit are dropped; a
-// copy in another group loses the setgid bit.
-mode_t modoDeCopia(const struct stat& origen, int salida)
-{
-    mode_t modo = origen.st_mode & 07777;
-    if ((modo & (S_ISUID | S_ISGID | S_ISVTX)) == 0)
-        return modo;
-    struct stat copia {};
-    if (fstat(salida, &copia) != 0)
-        return modo & 0777;
-    if (copia.st_uid != origen.st_uid)
-        modo &= 0777;
-    if (copia.st_gid != origen.st_gid)
-        modo &= ~static_cast<mode_t>(S_ISGID);
-    return modo;
-}
-
 bool mismoMomento(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -250,11 +232,15 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
     if (despues.st_size != datos.st_size || !mismoMomento(despues.st_mtim, datos.st_mtim))
         return abandonar(fallido(errorPropio(FalloPropio::origenCambiado)));
 
+    // The owner first: a change of owner takes the setuid bits away.
+    copiarDueno(datos, salida.numero());
     const mode_t modo = modoDeCopia(datos, salida.numero());
     const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion) == 0;
     const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
     if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
         return fallaSistema(errno);
+    // After the bits, which would change an access list's mask.
+    copiarAtributosExtendidos(entrada.numero(), salida.numero());
 
     // Closing a duplicate reports what a delayed write may have failed,
     // while the file stays open for its group.
