@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <chrono>
 #include <ctime>
+#include <dirent.h>
+#include <sched.h>
 #include <set>
 #include <sstream>
 #include <fcntl.h>
@@ -267,6 +270,67 @@ TEST(DestinoReal, EnFuseCadaArchivoSeSincronizaAntesDeTenerNombre)
     }
     for (const std::string& nombre : nombres)
         EXPECT_TRUE(nombrados.contains("/copia/" + nombre)) << nombre;
+}
+
+// Whether some thread of the process, or of a child of it, waits for an
+// answer of FUSE.
+bool esperaAFuse(pid_t proceso)
+{
+    const std::string tareas = "/proc/" + std::to_string(proceso) + "/task";
+    DIR* carpeta = opendir(tareas.c_str());
+    bool espera = false;
+    while (const dirent* tarea = carpeta != nullptr && !espera ? readdir(carpeta) : nullptr) {
+        if (tarea->d_name[0] == '.')
+            continue;
+        const std::string esta = tareas + "/" + tarea->d_name;
+        espera = leerContenido(esta + "/wchan").find("request_wait_answer") != std::string::npos;
+        std::istringstream hijos(leerContenido(esta + "/children"));
+        for (pid_t hijo = 0; !espera && hijos >> hijo;)
+            espera = esperaAFuse(hijo);
+    }
+    if (carpeta != nullptr)
+        closedir(carpeta);
+    return espera;
+}
+
+// A destination that stops answering (its FUSE daemon stopped): SIGTERM
+// still ends the run within two seconds.
+TEST(DestinoReal, TerminarConElDestinoDetenido)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(SistemaDestino::fat32, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << "fat32: " << destino.motivo();
+    archivosNuevos(tmp, 300);
+    const std::string copia = destino.punto() + "/copia";
+    ASSERT_EQ(mkdir(copia.c_str(), 0755), 0);
+    const int aviso = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(aviso, copia.c_str(), IN_CREATE), 0);
+    const pid_t hijo = lanzar(tmp, {"-d", "3", tmp / "origen", copia});
+    // The daemon stops once the copy writes its first file.
+    alignas(inotify_event) char eventos[4096];
+    ASSERT_GT(read(aviso, eventos, sizeof eventos), 0);
+    close(aviso);
+    ASSERT_TRUE(destino.detener());
+    using Reloj = std::chrono::steady_clock;
+    for (const auto hasta = Reloj::now() + std::chrono::seconds(10); !esperaAFuse(hijo) && Reloj::now() < hasta;)
+        sched_yield();
+    ASSERT_TRUE(esperaAFuse(hijo));
+    kill(hijo, SIGTERM);
+    const auto enviada = Reloj::now();
+    int estado = 0;
+    while (waitpid(hijo, &estado, WNOHANG) == 0 && Reloj::now() - enviada < std::chrono::seconds(4))
+        sched_yield();
+    const auto tardanza = Reloj::now() - enviada;
+    if (tardanza >= std::chrono::seconds(4)) {
+        kill(hijo, SIGKILL);
+        destino.reanudar();
+        waitpid(hijo, &estado, 0);
+    }
+    EXPECT_LT(tardanza, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 128 + SIGTERM) << estado;
+    EXPECT_EQ(leerContenido(tmp / "errores"), "Copia cancelada: el destino no responde.\n");
+    destino.reanudar();
 }
 
 } // namespace
