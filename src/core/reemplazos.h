@@ -15,8 +15,9 @@
 class GrupoPorNombrar {
 public:
     // Groups that copy side by side share the descriptors the process may
-    // open: each holds at most its part of them.
-    explicit GrupoPorNombrar(unsigned gruposALaVez = 1) : archivosPorGrupo_(archivosPorGrupo / gruposALaVez) {}
+    // open: each holds at most its part of them, and all together at most
+    // a quarter of what the process may open.
+    explicit GrupoPorNombrar(unsigned gruposALaVez = 1);
     // Temporaries never put in place are removed.
     ~GrupoPorNombrar();
     GrupoPorNombrar(const GrupoPorNombrar&) = delete;
