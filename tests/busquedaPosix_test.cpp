@@ -3,7 +3,6 @@
 #include "carpetaTemporal.h"
 #include "listadosCompartidos.h"
 #include "otroUsuario.h"
-#include "regionales.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +129,8 @@ protected:
     Busqueda buscarEn(const std::string& carpeta, std::int64_t dias, int indiceTipoFecha = 0)
     {
         Busqueda busqueda;
-        const ConfiguracionRegional regional = regionalEspanolArgentina();
         ContextoBusqueda contexto{
             sistemaArchivosPosix(),
-            regional,
             [=] { return indiceTipoFecha; },
             instanteActual,
             [&](FilaResultado&& fila) {
@@ -263,7 +260,8 @@ TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
         const Busqueda busqueda = buscarEn(origen, 7);
         std::vector<std::string> lineas;
         for (const FilaResultado& fila : busqueda.filas)
-            lineas.push_back(fila.ruta + " " + fila.tamano + " " + fila.modificado);
+            lineas.push_back(fila.ruta + " " + std::to_string(fila.bytes) + " "
+                             + std::to_string(fila.modificado.milisegundos));
         lineas.insert(lineas.end(), busqueda.avisos.begin(), busqueda.avisos.end());
         return lineas;
     };
@@ -432,8 +430,7 @@ TEST_F(BusquedaPosixTest, ArchivoDeMasDeCuatroGiB)
     ASSERT_EQ(truncate(ruta.c_str(), 5'000'000'000), 0);
     const auto filas = buscar(7);
     ASSERT_EQ(filas.size(), 1u);
-    EXPECT_EQ(filas[0].bytes, "5000000000");
-    EXPECT_EQ(filas[0].tamano, "4,66 GB");
+    EXPECT_EQ(filas[0].bytes, 5'000'000'000);
 }
 
 TEST_F(BusquedaPosixTest, ModificadosYSoloCreados)

@@ -112,7 +112,6 @@ void TForm1::btnBuscarClick()
         intervaloCeder);
     ContextoBusqueda contexto{
         sistemaArchivosPosix(),
-        regional_,
         [this] { return ComboFecha->currentIndex(); },
         instanteActual,
         [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
@@ -122,7 +121,6 @@ void TForm1::btnBuscarClick()
     contexto.listadosDeLaCuenta = listados;
     contexto.excluida = excluida;
     contexto.alExcluir = [this](const std::string& ruta) { destinoExcluido_ = ruta; };
-    contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

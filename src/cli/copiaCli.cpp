@@ -34,7 +34,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
-            opciones, regional, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida, false,
+            opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida,
             [&cola] { return cola.abandonada(); });
         cola.terminar();
     });
@@ -78,12 +78,12 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
-        opciones, regional,
+        opciones,
         [&](FilaResultado&& fila) {
-            tamanos.push_back(bytesDe(fila));
+            tamanos.push_back(fila.bytes);
             rutas.push_back(std::move(fila.ruta));
         },
-        excluida, false);
+        excluida);
     if (senalRecibida != 0)
         return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {
