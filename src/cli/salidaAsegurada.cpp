@@ -36,6 +36,8 @@ void trabajarConSalidaAsegurada(const std::function<Salida()>& trabajo)
     // The child ends with this process, also when it is killed.
     if (hijo == 0 && (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != padre))
         std::_Exit(codigoDeSalida(Salida::interrumpida));
+    if (hijo == 0)
+        avisoDeSenalPropio();
     if (hijo <= 0) {
         // The child, or no child could be made: the work here.
         const int codigo = codigoDeSalida(trabajo());
@@ -45,10 +47,6 @@ void trabajarConSalidaAsegurada(const std::function<Salida()>& trabajo)
     // Readable when the child ends.
     const int fin = static_cast<int>(syscall(SYS_pidfd_open, hijo, 0));
     std::optional<std::chrono::steady_clock::time_point> limite;
-    // The signal's descriptor is the child's too: readable for a signal
-    // only the child got, it is looked at no more, and the flag every
-    // tenth of a second instead.
-    bool avisoAjeno = false;
     for (int estado = 0;;) {
         if (waitpid(hijo, &estado, WNOHANG) == hijo)
             terminarComo(estado);
@@ -56,7 +54,7 @@ void trabajarConSalidaAsegurada(const std::function<Salida()>& trabajo)
             kill(hijo, senalRecibida);
             limite = std::chrono::steady_clock::now() + plazoTrasLaSenal;
         }
-        int espera = fin < 0 ? 10 : avisoAjeno ? 100 : -1;
+        int espera = fin < 0 ? 10 : -1;
         if (limite) {
             const auto falta =
                 std::chrono::duration_cast<std::chrono::milliseconds>(*limite - std::chrono::steady_clock::now());
@@ -68,8 +66,7 @@ void trabajarConSalidaAsegurada(const std::function<Salida()>& trabajo)
             espera = espera < 0 ? static_cast<int>(falta.count()) : std::min(espera, static_cast<int>(falta.count()));
         }
         // The signal's descriptor only until the signal came: it stays readable.
-        pollfd esperas[2] = {{fin, POLLIN, 0}, {limite || avisoAjeno ? -1 : descriptorDeSenal(), POLLIN, 0}};
-        if (poll(esperas, 2, espera) > 0 && esperas[1].revents != 0 && senalRecibida == 0)
-            avisoAjeno = true;
+        pollfd esperas[2] = {{fin, POLLIN, 0}, {limite ? -1 : descriptorDeSenal(), POLLIN, 0}};
+        poll(esperas, 2, espera);
     }
 }
