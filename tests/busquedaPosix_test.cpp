@@ -129,8 +129,9 @@ protected:
     Busqueda buscarEn(const std::string& carpeta, std::int64_t dias, int indiceTipoFecha = 0)
     {
         Busqueda busqueda;
+        const auto sistemaQueToma = listadosDeLaCuenta ? sistemaQueTomaListados(listadosDeLaCuenta) : nullptr;
         ContextoBusqueda contexto{
-            sistemaArchivosPosix(),
+            sistemaQueToma ? *sistemaQueToma : sistemaArchivosPosix(),
             [=] { return indiceTipoFecha; },
             instanteActual,
             [&](FilaResultado&& fila) {
@@ -145,7 +146,6 @@ protected:
             excluida,
             [&](const std::string& ruta) { busqueda.excluidas.push_back(ruta); },
         };
-        contexto.listadosDeLaCuenta = listadosDeLaCuenta;
         busqueda.listada = buscarArchivos(contexto, carpeta, dias);
         return busqueda;
     }
@@ -275,7 +275,7 @@ TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
     } casos[] = {{std::size_t{64} << 20, true}, {4096, false}};
     for (const auto& caso : casos) {
         listadosDeLaCuenta = std::make_shared<ListadosCompartidos>(caso.maximoBytes);
-        EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 305);
+        EXPECT_EQ(contarArchivos(*sistemaQueGuardaListados(listadosDeLaCuenta), origen), 305);
         EXPECT_EQ(filasYAvisos(), leyendoCadaCarpeta) << caso.maximoBytes;
         if (caso.todos)
             EXPECT_EQ(listadosDeLaCuenta->tomados(), carpetas);
@@ -292,7 +292,7 @@ TEST_F(BusquedaPosixTest, CarpetaCambiadaTrasLaCuentaSeLeeOtraVez)
     tmp.escribir("origen/a/f1");
     tmp.escribir("origen/queda/f2");
     listadosDeLaCuenta = std::make_shared<ListadosCompartidos>();
-    EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 2);
+    EXPECT_EQ(contarArchivos(*sistemaQueGuardaListados(listadosDeLaCuenta), origen), 2);
     std::filesystem::remove_all(origen + "/a");
     tmp.escribir("origen/b/nuevo");
     tmp.escribir("origen/queda/f3");

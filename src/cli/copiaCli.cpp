@@ -6,6 +6,7 @@
 #include "finDeCopia.h"
 #include "lineaDeProgreso.h"
 #include "preguntaReemplazo.h"
+#include "politicaRecursos.h"
 #include "resumen.h"
 #include "salidaAsegurada.h"
 #include "senales.h"
@@ -50,7 +51,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen =
-        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, std::thread::hardware_concurrency(),
+        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
     // A copy that ended early (the destination could not be made) stops
     // the scan too.

@@ -41,8 +41,7 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
 } // namespace
 
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida,
-                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener,
-                            std::shared_ptr<ListadosCompartidos> guardarListados)
+                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener)
 {
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
@@ -52,7 +51,6 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
                  .detener = std::move(detener),
                  .excluida = excluida,
                  .examinarArchivos = false,
-                 .guardarListados = std::move(guardarListados),
              });
     return total;
 }
@@ -72,6 +70,5 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .ceder = contexto.ceder,
                         .detener = contexto.detener,
                         .excluida = contexto.excluida,
-                        .tomarListados = contexto.listadosDeLaCuenta,
                     });
 }

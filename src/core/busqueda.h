@@ -49,21 +49,16 @@ struct ContextoBusqueda {
     // Asked after every entry: true ends the search there, the rows found
     // so far kept.
     std::function<bool()> detener = {};
-    // Listings a count of the same tree read, taken instead of reading
-    // those folders again (listadosCompartidos.h).
-    std::shared_ptr<ListadosCompartidos> listadosDeLaCuenta = nullptr;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,
 // the excluded folder left out as the search leaves it.
 // ceder runs after every entry with the count so far; detener ends the count
-// early. With guardarListados, the count keeps there each folder's listing
-// for a search of the same tree.
+// early.
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
                             std::optional<Identidad> excluida = std::nullopt,
                             const std::function<void(std::int32_t cuenta)>& ceder = {},
-                            std::function<bool()> detener = {},
-                            std::shared_ptr<ListadosCompartidos> guardarListados = nullptr);
+                            std::function<bool()> detener = {});
 
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.

@@ -5,13 +5,11 @@
 #include "sincronia.h"
 #include "temporales.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,17 +82,6 @@ bool sincronizarCarpeta(int carpeta)
 }
 
 } // namespace
-
-GrupoPorNombrar::GrupoPorNombrar(unsigned gruposALaVez)
-    : archivosPorGrupo_([gruposALaVez] {
-          rlimit limite {};
-          std::size_t todos = archivosPorGrupo;
-          if (getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
-              todos = std::min<std::size_t>(todos, limite.rlim_cur / 4);
-          return std::max<std::size_t>(1, todos / std::max(1u, gruposALaVez));
-      }())
-{
-}
 
 GrupoPorNombrar::~GrupoPorNombrar()
 {

@@ -6,6 +6,7 @@
 // file. At every moment each destination file is absent, or its old or its
 // new complete version, also after a power loss.
 #include "copiaPosix.h"
+#include "politicaRecursos.h"
 
 #include <functional>
 #include <map>
@@ -15,9 +16,8 @@
 class GrupoPorNombrar {
 public:
     // Groups that copy side by side share the descriptors the process may
-    // open: each holds at most its part of them, and all together at most
-    // a quarter of what the process may open.
-    explicit GrupoPorNombrar(unsigned gruposALaVez = 1);
+    // open: each holds at most its part of them (politicaRecursos.h).
+    explicit GrupoPorNombrar(unsigned gruposALaVez = 1) : archivosPorGrupo_(temporalesPorGrupo(gruposALaVez)) {}
     // Temporaries never put in place are removed.
     ~GrupoPorNombrar();
     GrupoPorNombrar(const GrupoPorNombrar&) = delete;
@@ -32,9 +32,6 @@ public:
     // it is in place). ultimo: the copy ends with this group, whose names
     // are synced too before it tells.
     void confirmar(const AlTerminar& alTerminar, bool ultimo = false);
-
-    // Temporaries one group holds open at most, when it is alone.
-    static constexpr std::size_t archivosPorGrupo = 256;
 
 private:
     struct Sistema {
