@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -258,6 +259,74 @@ TEST_F(BusquedaTest, CadaCarpetaEnSuRutaYLasDeFueraEnElPrimerEnlace)
         EXPECT_EQ(vistas, (std::vector<std::string>{propia, "/d/c-fuera/g", "/d/z-otra/h"}))
             << caso.real << " " << caso.enlace << " " << caso.enlacePrimero;
         EXPECT_EQ(contarArchivos(falso, "/d"), 3);
+    }
+}
+
+// Patterns on names and on paths below the source, folder-only ones, a
+// folder named like a file pattern: what the search lists and the count counts.
+TEST_F(BusquedaTest, LosPatronesDejanFueraArchivosYCarpetas)
+{
+    auto raiz = sistema.raiz("/d");
+    for (const char* nombre : {"a.txt", "b.tmp", "build"})
+        raiz->agregarArchivo(nombre, 1, ahora, ahora);
+    raiz->agregarCarpeta("cache").agregarArchivo("x", 1, ahora, ahora);
+    raiz->agregarCarpeta(".git").agregarArchivo("config", 1, ahora, ahora);
+    NodoFalso& src = raiz->agregarCarpeta("src");
+    src.agregarArchivo("main.c", 1, ahora, ahora);
+    src.agregarArchivo(".git", 1, ahora, ahora); // a file, as a submodule has
+    src.agregarCarpeta("build").agregarArchivo("out.o", 1, ahora, ahora);
+    NodoFalso& sub = src.agregarCarpeta("sub");
+    sub.agregarArchivo("cache", 1, ahora, ahora);
+    sub.agregarCarpeta("viejo.tmp").agregarArchivo("f", 1, ahora, ahora);
+    raiz->agregarEnlace("atajo", src.hijos[2].second); // a link to src/build
+
+    const std::vector<std::string> todas{"/d/a.txt",      "/d/b.tmp",         "/d/build",
+                                         "/d/cache/x",    "/d/.git/config",   "/d/src/main.c",
+                                         "/d/src/.git",   "/d/src/build/out.o", "/d/src/sub/cache",
+                                         "/d/src/sub/viejo.tmp/f"};
+    // A folder left out at its own path is listed at a link's path, as
+    // patterns are matched against the path an entry is listed at.
+    const auto sin = [&todas](std::vector<std::string> fuera, bool porElEnlace = false) {
+        std::vector<std::string> quedan;
+        for (const std::string& ruta : todas)
+            if (std::find(fuera.begin(), fuera.end(), ruta) == fuera.end())
+                quedan.push_back(ruta);
+        if (porElEnlace)
+            quedan.push_back("/d/atajo/out.o");
+        return quedan;
+    };
+    const struct {
+        std::vector<std::string> patrones;
+        std::vector<std::string> esperadas;
+    } casos[] = {
+        {{}, todas},
+        {{"*.tmp"}, sin({"/d/b.tmp", "/d/src/sub/viejo.tmp/f"})},
+        {{"cache/"}, sin({"/d/cache/x"})},
+        {{"cache"}, sin({"/d/cache/x", "/d/src/sub/cache"})},
+        {{".git/"}, sin({"/d/.git/config"})},
+        {{".git"}, sin({"/d/.git/config", "/d/src/.git"})},
+        {{"src/build"}, sin({"/d/src/build/out.o"}, true)},
+        {{"*/build/"}, sin({"/d/src/build/out.o"}, true)},
+        {{"build"}, sin({"/d/build", "/d/src/build/out.o"}, true)},
+        {{"*.o"}, sin({"/d/src/build/out.o"})},
+        {{"src/*/cache"}, sin({"/d/src/sub/cache"})},
+        {{"src*cache"}, todas}, // "*" stops at "/"
+        {{"src/sub/"}, sin({"/d/src/sub/cache", "/d/src/sub/viejo.tmp/f"})},
+        {{"[ab].*", "src/*/*.o"}, sin({"/d/a.txt", "/d/b.tmp", "/d/src/build/out.o"})},
+        {{"atajo"}, todas}, // only a link's path; src/build keeps its own
+    };
+    for (const auto& caso : casos) {
+        ContextoBusqueda contexto{
+            sistema, [] { return 0; }, [] { return ahora; },
+            [this](FilaResultado&& fila) { filas.push_back(std::move(fila)); }, [] {},
+        };
+        contexto.exclusiones = Exclusiones(caso.patrones);
+        filas.clear();
+        EXPECT_TRUE(buscarArchivos(contexto, "/d", 7));
+        EXPECT_EQ(rutas(), caso.esperadas) << testing::PrintToString(caso.patrones);
+        EXPECT_EQ(contarArchivos(sistema, "/d", std::nullopt, {}, {}, contexto.exclusiones),
+                  static_cast<std::int32_t>(caso.esperadas.size()))
+            << testing::PrintToString(caso.patrones);
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <clocale>
 #include <cstring>
@@ -95,7 +97,35 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"--fechas=iso", "/x"}, Accion::listar, 7, ""},
     CasoOpciones{{"--fechas", "ISO", "/x"}, Accion::error, 0, "--fechas admite regional o iso: \"ISO\"."},
     CasoOpciones{{"/x", "--fechas"}, Accion::error, 0, "--fechas admite regional o iso: \"\"."},
-    CasoOpciones{{"--fechas", "regional", "/x", "/y"}, Accion::error, 0, "--fechas sirve solo para listar"}));
+    CasoOpciones{{"--fechas", "regional", "/x", "/y"}, Accion::error, 0, "--fechas sirve solo para listar"},
+    CasoOpciones{{"--excluir", "*.tmp", "/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"/x", "--excluir"}, Accion::error, 0, "Falta el patrón después de --excluir."},
+    CasoOpciones{{"/x", "--excluir-lista"}, Accion::error, 0, "Falta el patrón después de --excluir-lista."},
+    CasoOpciones{{"--excluir=", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"\"."},
+    CasoOpciones{{"--excluir", "/", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"/\"."},
+    CasoOpciones{{"--excluir-lista=", "/x"}, Accion::listar, 7, ""}));
+
+// The patterns in the order given, from both options; after "--" an
+// option's name is a folder.
+TEST(Opciones, LeenLosPatronesDeExclusion)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        std::vector<std::string> patrones;
+        std::string origen;
+    } casos[] = {
+        {{"--excluir", "*.tmp", "--excluir=cache/", "-d3", "/x"}, {"*.tmp", "cache/"}, "/x"},
+        {{"--excluir-lista", " *.tmp\t.git/  a b/ ", "/x", "--excluir", "c d"}, {"*.tmp", ".git/", "a", "b/", "c d"}, "/x"},
+        {{"--excluir-lista", "", "/x"}, {}, "/x"},
+        {{"--excluir", "-d", "--", "--excluir"}, {"-d"}, "--excluir"},
+        {{"--", "--excluir", "x"}, {}, "--excluir"},
+    };
+    for (const auto& caso : casos) {
+        const OpcionesCli opciones = leerOpciones(caso.argumentos);
+        EXPECT_EQ(opciones.excluir, caso.patrones) << testing::PrintToString(caso.argumentos);
+        EXPECT_EQ(opciones.origen, caso.origen) << testing::PrintToString(caso.argumentos);
+    }
+}
 
 TEST(Opciones, LeenLasCarpetasYLasBanderas)
 {
@@ -404,6 +434,35 @@ TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
 }
 
 // A home with a FIFO: every scheduled run would fail for it otherwise.
+// The listing and the copy leave out the same files; a folder left out is
+// not made at the destination.
+TEST_F(CopiaCliTest, ExcluirDejaFueraLoMismoAlListarYAlCopiar)
+{
+    tmp.escribir("origen/basura.tmp", "t");
+    tmp.escribir("origen/sub/cache/c", "c");
+    tmp.escribir("origen/.git/config", "g");
+    const std::vector<std::string> patrones{"--excluir", "*.tmp", "--excluir=sub/cache/", "--excluir-lista", ".git/ x"};
+    std::vector<std::string> argumentos = patrones;
+    argumentos.push_back(origen);
+    const Resultado lista = ejecutar(tmp, argumentos);
+    EXPECT_EQ(lista.codigo, 0);
+    std::vector<std::string> rutas;
+    std::istringstream flujo(lista.salida);
+    for (std::string linea; std::getline(flujo, linea);)
+        if (linea.starts_with(origen))
+            rutas.push_back(linea.substr(0, linea.find('\t')));
+    std::sort(rutas.begin(), rutas.end());
+    EXPECT_EQ(rutas, (std::vector<std::string>{origen + "/a.txt", origen + "/sub/b.txt"}));
+
+    argumentos.push_back(tmp / "destino");
+    const Resultado copia = ejecutar(tmp, argumentos);
+    EXPECT_EQ(copia.codigo, 0) << copia.errores;
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo");
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "bb");
+    for (const char* fuera : {"destino/basura.tmp", "destino/sub/cache", "destino/.git"})
+        EXPECT_FALSE(std::filesystem::exists(tmp / fuera)) << fuera;
+}
+
 TEST_F(CopiaCliTest, UnaTuberiaEnElOrigenNoEsUnError)
 {
     ASSERT_EQ(mkfifo((tmp / "origen/sub/tuberia").c_str(), 0600), 0);

@@ -16,6 +16,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(Fi
         avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
     };
     contexto.excluida = excluida;
+    contexto.exclusiones = Exclusiones(opciones.excluir);
     contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);

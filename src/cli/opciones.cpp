@@ -1,11 +1,14 @@
 #include "opciones.h"
 
+#include <algorithm>
 #include <charconv>
 #include <getopt.h>
 
 const char* const textoUso =
-    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso] ORIGEN\n"
-    "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca] ORIGEN DESTINO\n"
+    "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso]\n"
+    "                   [--excluir PATRÓN]... ORIGEN\n"
+    "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca]\n"
+    "                   [--excluir PATRÓN]... ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
     "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
     "\n"
@@ -15,6 +18,12 @@ const char* const textoUso =
     "      --fechas FORMATO\n"
     "                       las fechas de las filas: regional (la configuración regional,\n"
     "                       si no se indica) o iso (ISO 8601 con el desfase, para guiones)\n"
+    "      --excluir PATRÓN\n"
+    "                       dejar fuera los archivos y carpetas cuyo nombre o ruta bajo\n"
+    "                       ORIGEN coincide con el patrón (*, ?, [...]); con / al final,\n"
+    "                       solo carpetas; se puede repetir\n"
+    "      --excluir-lista LISTA\n"
+    "                       varios patrones separados por espacios o tabuladores\n"
     "      --reemplazar MODO\n"
     "                       archivos que ya existen en DESTINO: preguntar (si la entrada\n"
     "                       es una terminal), siempre, o nunca (sin terminal)\n"
@@ -32,7 +41,7 @@ namespace {
 constexpr std::int64_t diasMaximos = 999999999;
 
 // What getopt_long returns for the options that have no short letter.
-enum OpcionLarga { creados = 256, reemplazar, fechas, version };
+enum OpcionLarga { creados = 256, reemplazar, fechas, version, excluir, excluirLista };
 
 // A leading '-' hands every argument that is no option back in its place
 // (whatever POSIXLY_CORRECT says); ':' reports a missing value apart from
@@ -45,6 +54,8 @@ constexpr option opcionesLargas[] = {
     {"nul", no_argument, nullptr, '0'},
     {"reemplazar", required_argument, nullptr, reemplazar},
     {"fechas", required_argument, nullptr, fechas},
+    {"excluir", required_argument, nullptr, excluir},
+    {"excluir-lista", required_argument, nullptr, excluirLista},
     {"ayuda", no_argument, nullptr, 'h'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version},
@@ -84,6 +95,17 @@ std::optional<OpcionesCli::Fechas> leerFechas(const std::string& texto)
     if (texto == "iso")
         return OpcionesCli::Fechas::iso;
     return std::nullopt;
+}
+
+// The patterns of a list, separated by blanks (the scheduled copy's EXCLUIR=).
+void leerListaDeExclusion(std::string_view lista, std::vector<std::string>& patrones)
+{
+    constexpr std::string_view blancos = " \t";
+    for (std::size_t inicio = 0; (inicio = lista.find_first_not_of(blancos, inicio)) != std::string_view::npos;) {
+        const std::size_t fin = std::min(lista.find_first_of(blancos, inicio), lista.size());
+        patrones.emplace_back(lista.substr(inicio, fin - inicio));
+        inicio = fin;
+    }
 }
 
 // A long option as the user wrote it, up to its '='.
@@ -175,6 +197,14 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             if (!opciones.fechas)
                 return conError("--fechas admite regional o iso: \"" + std::string(optarg) + "\".");
             break;
+        case excluir:
+            if (std::string_view(optarg).find_first_not_of('/') == std::string_view::npos)
+                return conError("El patrón de --excluir está vacío: \"" + std::string(optarg) + "\".");
+            opciones.excluir.emplace_back(optarg);
+            break;
+        case excluirLista:
+            leerListaDeExclusion(optarg, opciones.excluir);
+            break;
         case ':':
             // The argument that ends with the option: a long one as written,
             // a short one by its letter (it may close a group such as -0d).
@@ -182,6 +212,8 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
                 return conError("--reemplazar admite preguntar, siempre o nunca: \"\".");
             if (optopt == fechas)
                 return conError("--fechas admite regional o iso: \"\".");
+            if (optopt == excluir || optopt == excluirLista)
+                return conError("Falta el patrón después de " + nombreLargo(escrito) + ".");
             return conError("Falta el número de días después de "
                             + (std::string_view(escrito).starts_with("--") ? nombreLargo(escrito) : "-d") + ".");
         default:

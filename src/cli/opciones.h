@@ -19,6 +19,8 @@ struct OpcionesCli {
     std::optional<Reemplazo> reemplazo;
     // The rows' date texts; unset: regional. Only for Accion::listar.
     std::optional<Fechas> fechas;
+    // Patterns of files and folders left out (--excluir, --excluir-lista), in order.
+    std::vector<std::string> excluir;
     std::string error; // the message, for Accion::error
 };
 

@@ -41,7 +41,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
 } // namespace
 
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida,
-                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener)
+                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener,
+                            Exclusiones exclusiones)
 {
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
@@ -51,6 +52,7 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
                  .detener = std::move(detener),
                  .excluida = excluida,
                  .examinarArchivos = false,
+                 .exclusiones = std::move(exclusiones),
              });
     return total;
 }
@@ -70,5 +72,6 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .ceder = contexto.ceder,
                         .detener = contexto.detener,
                         .excluida = contexto.excluida,
+                        .exclusiones = contexto.exclusiones,
                     });
 }

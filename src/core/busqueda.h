@@ -1,6 +1,7 @@
 #pragma once
 // The folder scan: counts the files below a folder and lists those whose
 // chosen time stamp lies within a number of days of now.
+#include "exclusiones.h"
 #include "fechaHora.h"
 #include "sistemaArchivos.h"
 
@@ -49,16 +50,18 @@ struct ContextoBusqueda {
     // Asked after every entry: true ends the search there, the rows found
     // so far kept.
     std::function<bool()> detener = {};
+    // Files and folders left out by pattern (exclusiones.h).
+    Exclusiones exclusiones = {};
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,
-// the excluded folder left out as the search leaves it.
-// ceder runs after every entry with the count so far; detener ends the count
-// early.
+// the excluded folder and the patterns' entries left out as the search
+// leaves them. ceder runs after every entry with the count so far; detener
+// ends the count early.
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
                             std::optional<Identidad> excluida = std::nullopt,
                             const std::function<void(std::int32_t cuenta)>& ceder = {},
-                            std::function<bool()> detener = {});
+                            std::function<bool()> detener = {}, Exclusiones exclusiones = {});
 
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.

@@ -60,6 +60,12 @@ public:
         return std::make_unique<ListadoAnticipado>(planificador_, std::move(sub));
     }
 
+    void noEntrar() override
+    {
+        if (ultima_ && ultima_->subcarpeta)
+            planificador_->soltar(*ultima_->subcarpeta, nullptr);
+    }
+
     // Reopened on the way back up: read only if the walk asks.
     std::unique_ptr<Listado> abrirContenedora(int& error) override
     {

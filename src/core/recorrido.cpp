@@ -69,6 +69,7 @@ public:
     // folder is listed at its own path whatever order the listings give.
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
     {
+        largoOrigen_ = carpeta.size();
         if (!recorrerDesde(sistema, carpeta, true))
             return false;
         while (!enlaces_.empty() && !detenido()) {
@@ -141,9 +142,10 @@ private:
     bool revisar(const EntradaListado& entrada)
     {
         if (entrada.tipo == TipoListado::carpeta)
-            return entrar(entrada.nombre);
+            return !excluidaCarpeta(entrada.nombre) && entrar(entrada.nombre);
         if (!visita_.examinarArchivos && listadoComoArchivo(entrada.tipo)) {
-            archivo(entrada.nombre, nullptr);
+            if (!excluida(entrada.nombre, false))
+                archivo(entrada.nombre, nullptr);
             return false;
         }
         Examen examinado;
@@ -154,6 +156,8 @@ private:
             examen = &examinado;
         }
         const auto& estado = examen->estado;
+        if (estado && estado->esCarpeta && excluidaCarpeta(entrada.nombre))
+            return false;
         if (estado && estado->esCarpeta && entrada.tipo == TipoListado::enlace) {
             if (!vistas_.contains(estado->identidad))
                 enlaces_.push_back({unirRuta(ruta_, entrada.nombre, estiloNativo), estado->identidad});
@@ -161,11 +165,40 @@ private:
         }
         if (estado && estado->esCarpeta)
             return entrar(entrada.nombre);
+        if (excluida(entrada.nombre, false))
+            return false;
         // A link that leads nowhere is no file to back up: nothing to say.
         if (!estado && examen->error != ENOENT && examen->error != ELOOP)
             avisar(unirRuta(ruta_, entrada.nombre, estiloNativo), textoDeError(examen->error), false);
         archivo(entrada.nombre, estado ? &*estado : nullptr);
         return false;
+    }
+
+    // Whether a pattern leaves the entry of the deepest folder out.
+    bool excluida(std::string_view nombre, bool esCarpeta)
+    {
+        const Exclusiones& exclusiones = visita_.exclusiones;
+        if (exclusiones.vacia())
+            return false;
+        nombre_.assign(nombre);
+        relativa_.clear();
+        if (exclusiones.usaRutas()) {
+            if (ruta_.size() > largoOrigen_) {
+                relativa_.assign(ruta_, largoOrigen_ + 1);
+                relativa_ += separadorDe(estiloNativo);
+            }
+            relativa_ += nombre;
+        }
+        return exclusiones.excluye(nombre_, relativa_, esCarpeta);
+    }
+
+    // A folder left out is not read ahead any further either.
+    bool excluidaCarpeta(std::string_view nombre)
+    {
+        if (!excluida(nombre, true))
+            return false;
+        niveles_.back().listado->noEntrar();
+        return true;
     }
 
     bool entrar(std::string_view nombre)
@@ -309,6 +342,8 @@ private:
     std::vector<Nivel> niveles_;
     std::string ruta_;   // path text of the deepest folder
     std::string nombre_; // the entry's name where the listing takes a string
+    std::string relativa_;        // the entry's path below the source, for the patterns
+    std::size_t largoOrigen_ = 0; // the source's path is the start of every path of the walk
     std::unordered_set<Identidad, HashIdentidad> vistas_;
     std::vector<EnlaceACarpeta> enlaces_; // met, not yet entered
     std::size_t abiertos_ = 1; // the root's listing

@@ -4,6 +4,7 @@
 // or the open-file limit; each folder's files come at most once, at its own
 // path where it has one below the folder walked, and kernel pseudo file
 // systems are not entered, so it always ends.
+#include "exclusiones.h"
 #include "sistemaArchivos.h"
 
 #include <functional>
@@ -28,6 +29,8 @@ struct VisitaRecorrido {
     std::optional<Identidad> excluida = std::nullopt;
     // False: entries the listing already names as files are not examined.
     bool examinarArchivos = true;
+    // Files and folders left out by pattern: not told, folders not entered.
+    Exclusiones exclusiones = {};
 };
 
 // Walks the tree below a folder in listing order, then the folders reached

@@ -88,6 +88,9 @@ public:
     virtual std::unique_ptr<Listado> abrirContenedora(int& error) = 0;
     // Whether the folder lies on a kernel pseudo file system (proc, sysfs…).
     virtual bool esSistemaDelNucleo() = 0;
+    // The walk will not enter the folder siguiente gave last: what is read
+    // ahead of it may be dropped.
+    virtual void noEntrar() {}
 };
 
 // Folder tests and creation, all that folder-path creation needs.

@@ -31,7 +31,7 @@ ofrece() {
   [ "$obtenido" = "$esperado" ] || fallar "\"$linea\" ofrece \"$obtenido\", no \"$esperado\""
 }
 
-todas=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]]+')
+todas=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]][[:alnum:]-]*')
 [ -n "$todas" ] || fallar "--ayuda no lista opciones"
 mkdir "$tmp/fotos" "$tmp/fechas" "$tmp/-raro"
 touch "$tmp/foto.jpg"
@@ -47,6 +47,10 @@ ofrece 'tarvelo-cli --creados fotos f' 'fechas fotos'
 ofrece 'tarvelo-cli --he' '--help'
 ofrece 'tarvelo-cli --fechas ' 'regional iso'
 ofrece 'tarvelo-cli --fechas=i' 'iso'
+# A pattern is no folder: nothing is offered for it.
+ofrece 'tarvelo-cli --excluir ' ''
+ofrece 'tarvelo-cli --excluir-lista=' ''
+ofrece 'tarvelo-cli --exc' '--excluir --excluir-lista'
 # After "--" every word is a folder, even one that looks like an option.
 ofrece 'tarvelo-cli -- -' '-raro'
 ofrece 'tarvelo-cli -d 3 -- fotos --reemplazar ' 'fechas fotos -raro'

@@ -14,7 +14,7 @@ for pagina in "$manuales"/tarvelo.1 "$manuales"/tarvelo-cli.1; do
 done
 
 texto=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manuales/tarvelo-cli.1")
-opciones=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]]+')
+opciones=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]][[:alnum:]-]*')
 [ -n "$opciones" ] || fallar "--ayuda no lista opciones"
 for opcion in $opciones; do
   grep -qE -- "(^|[[:space:],])$opcion([[:space:],=]|$)" <<<"$texto" || fallar "tarvelo-cli(1) no describe $opcion"

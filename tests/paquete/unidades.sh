@@ -2,7 +2,8 @@
 # The systemd user units, installed below a temporary prefix so that the
 # service names an existing tarvelo-cli and its manual page: systemd-analyze
 # verify accepts both units without a word, and the check before the copy
-# names a missing configuration file or key.
+# names a missing configuration file or key; the copy leaves out what
+# EXCLUIR= says.
 # Usage: unidades.sh BUILD_DIR
 set -euo pipefail
 construccion=$1
@@ -45,4 +46,25 @@ touch "$configuracion"
 comprobar "tarvelo-respaldo: falta DESTINO= en $configuracion." DIAS=7 ORIGEN=/a
 comprobar "tarvelo-respaldo: falta DIAS= en $configuracion." DIAS= ORIGEN=/a DESTINO=/b
 comprobar "" DIAS=7 ORIGEN=/a DESTINO=/b
+
+# The copy itself, its line expanded as systemd expands it: each ${CLAVE}
+# one argument, the whole value (empty when the key is missing).
+arrancar() {
+  local palabra argumentos=()
+  for palabra in $(sed -n 's/^ExecStart=//p' "$unidades/tarvelo-respaldo@.service"); do
+    if [[ $palabra =~ ^\$\{([A-Z]+)\}$ ]]; then
+      argumentos+=("$(env -i "$@" printenv "${BASH_REMATCH[1]}" || true)")
+    else
+      argumentos+=("$palabra")
+    fi
+  done
+  env -i PATH="$PATH" "${argumentos[@]}" </dev/null >/dev/null 2>&1 || fallar "la copia falla: ${argumentos[*]}"
+}
+mkdir -p "$tmp/origen/.cache/x" "$tmp/origen/fotos"
+touch "$tmp/origen/a.tmp" "$tmp/origen/.cache/x/b" "$tmp/origen/fotos/una foto.jpg"
+arrancar DIAS=7 ORIGEN="$tmp/origen" DESTINO="$tmp/copia" "EXCLUIR=*.tmp  .cache/"
+[ -f "$tmp/copia/fotos/una foto.jpg" ] && [ ! -e "$tmp/copia/a.tmp" ] && [ ! -e "$tmp/copia/.cache" ] ||
+  fallar "EXCLUIR= no deja fuera *.tmp y .cache/: $(cd "$tmp/copia" && find . | sort | paste -sd ' ')"
+arrancar DIAS=7 ORIGEN="$tmp/origen" DESTINO="$tmp/completa"
+[ -f "$tmp/completa/a.tmp" ] && [ -f "$tmp/completa/.cache/x/b" ] || fallar "sin EXCLUIR= la copia no es completa"
 echo "unidades correctas"
