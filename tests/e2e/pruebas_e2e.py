@@ -569,9 +569,12 @@ def marcosYPantalla(sesion):
         principal.sesion.activarPrincipal(principal.ventana)
     detenerGrupo(sesion.proceso)
 
-    # At twice the scale the drawn window is taller than this screen: it and
-    # its frame shrink to fit, and so does the browser.
+    # At twice the scale the drawn window is taller and wider than this
+    # screen: it and its frame shrink to fit, and so does the browser; no
+    # control of the window covers another or is cut by its edge.
     principal = VentanaPrincipal(sesion, entorno={"QT_SCALE_FACTOR": "2"})
+    esperar(lambda: controlesQueSeMontan(principal.ventana) == [],
+            lambda: f"the window's controls apart and inside it: {controlesQueSeMontan(principal.ventana)}")
     for titulo, abrir in [(principal.ventana.name, None),
                           ("Seleccionar carpeta", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)))]:
         if abrir:
@@ -580,6 +583,36 @@ def marcosYPantalla(sesion):
             (x, y, ancho, alto), (anchoPantalla, altoPantalla) = sesion.marcoDeVentana(titulo)
             return x >= 0 and y >= 0 and x + ancho <= anchoPantalla and y + alto <= altoPantalla
         esperar(dentro, lambda: f"{titulo!r} inside the screen (frame and screen: {sesion.marcoDeVentana(titulo)})")
+
+
+ROLES_DE_CONTROL = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TEXT,
+                    pyatspi.ROLE_LABEL, pyatspi.ROLE_TREE, pyatspi.ROLE_PROGRESS_BAR}
+
+
+def rectangulo(objeto):
+    extension = objeto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extension.x, extension.y, extension.x + extension.width, extension.y + extension.height
+
+
+def controlesQueSeMontan(ventana):
+    """The showing controls of a window that overlap another or reach past the window's edge."""
+    controles, pendientes = [], list(arnes.hijos(ventana))
+    while pendientes:
+        objeto = pendientes.pop()
+        if pyatspi.STATE_SHOWING not in estados(objeto) or objeto.getRole() == pyatspi.ROLE_MENU_BAR:
+            continue
+        if objeto.getRole() in ROLES_DE_CONTROL:
+            controles.append((objeto.name or objeto.getRoleName(), rectangulo(objeto)))
+        else:
+            pendientes.extend(arnes.hijos(objeto))
+    x0, y0, x1, y1 = rectangulo(ventana)
+    problemas = [f"{nombre} {caja} outside {(x0, y0, x1, y1)}" for nombre, caja in controles
+                 if caja[0] < x0 or caja[1] < y0 or caja[2] > x1 or caja[3] > y1]
+    for indice, (nombre, (a0, b0, a1, b1)) in enumerate(controles):
+        for otro, (c0, d0, c1, d1) in controles[indice + 1:]:
+            if a0 < c1 and c0 < a1 and b0 < d1 and d0 < b1:
+                problemas.append(f"{nombre} {(a0, b0, a1, b1)} over {otro} {(c0, d0, c1, d1)}")
+    return problemas
 
 
 # ----- runner -----------------------------------------------------------------------
