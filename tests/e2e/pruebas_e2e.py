@@ -283,6 +283,14 @@ def escenario(funcion):
     return funcion
 
 
+def enPantalla(tamano):
+    """The scenario runs on a screen of that size (WxH) instead of 1280x900."""
+    def conPantalla(funcion):
+        funcion.pantalla = tamano
+        return funcion
+    return conPantalla
+
+
 @escenario
 def busquedaYLista(sesion):
     """Search, totals, sorting, removal and opening of listed files."""
@@ -546,6 +554,7 @@ def titulosDeVentanas(sesion):
 # ----- on a desktop: the window manager's frames and the screen -----------------------
 
 @escenario
+@enPantalla("1280x1024")
 def marcosYPantalla(sesion):
     """Under a window manager: dialogs offer only closing; at twice the scale the window fits the screen."""
     # Each dialog asks the window manager for a title bar with a close
@@ -570,8 +579,9 @@ def marcosYPantalla(sesion):
     detenerGrupo(sesion.proceso)
 
     # At twice the scale the drawn window is taller and wider than this
-    # screen: it and its frame shrink to fit, and so does the browser; no
-    # control of the window covers another or is cut by its edge.
+    # screen (640 by 512 pixels then): it and its frame shrink to fit, and so
+    # does the browser; no control of the window covers another or is cut
+    # by its edge.
     principal = VentanaPrincipal(sesion, entorno={"QT_SCALE_FACTOR": "2"})
     esperar(lambda: controlesQueSeMontan(principal.ventana) == [],
             lambda: f"the window's controls apart and inside it: {controlesQueSeMontan(principal.ventana)}")
@@ -620,7 +630,7 @@ def controlesQueSeMontan(ventana):
 def correr(tarvelo, nombre):
     inicio = time.monotonic()
     try:
-        with arnes.Sesion(tarvelo) as sesion:
+        with arnes.Sesion(tarvelo, getattr(ESCENARIOS[nombre], "pantalla", "1280x900")) as sesion:
             ESCENARIOS[nombre](sesion)
     except Exception as fallo:
         print(f"FAIL {nombre} ({time.monotonic() - inicio:.1f} s): {fallo}", file=sys.stderr)
