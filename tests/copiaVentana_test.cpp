@@ -1,6 +1,7 @@
 // The copy command in the window, end to end on real folders.
 #include "carpetaTemporal.h"
 #include "ventanaDePrueba.h"
+#include "etiquetaRecortada.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "carpetaTemporal.h"
 #include "aplicacion.h"
 #include "ventanaDePrueba.h"
+#include "etiquetaRecortada.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include "anclas.h"
+#include "delegadoDeRutas.h"
+#include "rutaQueCabe.h"
 
 #include <memory>
 #include <QFrame>
@@ -66,7 +69,7 @@ TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
     EXPECT_LT(f.LabelProgresoCopia->geometry().bottom(), f.ProgressBar->geometry().top());
     EXPECT_LT(f.ProgressBarArchivo->geometry().bottom(), f.LabelProgresoCopia->geometry().top());
     // ... with the whole height of their bold text, descenders too.
-    for (QLabel* etiqueta : {f.LabelArchivoActual, f.LabelProgresoCopia})
+    for (QLabel* etiqueta : {static_cast<QLabel*>(f.LabelArchivoActual), f.LabelProgresoCopia})
         EXPECT_GE(etiqueta->height(), QFontMetrics(etiqueta->font()).height());
     // Controls whose text needs more room are only ever widened.
     EXPECT_EQ(f.ComboFecha->geometry().right(), 458 + 87 - 1);
@@ -360,6 +363,55 @@ TEST_F(VentanaPrincipalTest, LasRutasLargasMuestranSuNombre)
     f.Edit2->fijarRuta(larga);
     EXPECT_EQ(f.Edit2->toolTip(), QString::fromStdString(larga));
     EXPECT_EQ(f.Edit2->text(), QString::fromStdString(larga)); // whole, for a screen reader
+
+    // A row draws its file name whole, the folders losing their middle.
+    agregar("/tmp/datos/Proyecto/Facturas 2026/lote 05/factura-marzo-cliente-grande.pdf", 100);
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(f.ListView1->viewport());
+    opcion.widget = f.ListView1;
+    opcion.rect = f.ListView1->visualRect(f.modelo->index(0, 0));
+    opcion.rect.setWidth(260);
+    auto* delegado = dynamic_cast<DelegadoDeRutas*>(f.ListView1->itemDelegateForColumn(0));
+    ASSERT_NE(delegado, nullptr);
+    delegado->initStyleOption(&opcion, f.modelo->index(0, 0));
+    EXPECT_TRUE(opcion.text.startsWith("/tmp")) << opcion.text.toStdString();
+    EXPECT_TRUE(opcion.text.contains(QStringLiteral("…")) && opcion.text.endsWith("/factura-marzo-cliente-grande.pdf"))
+        << opcion.text.toStdString();
+    EXPECT_EQ(f.modelo->data(f.modelo->index(0, 0), Qt::DisplayRole).toString().toStdString(),
+              "/tmp/datos/Proyecto/Facturas 2026/lote 05/factura-marzo-cliente-grande.pdf");
+}
+
+TEST(RutaQueCabe, ElNombreQuedaEnteroYLaCarpetaPierdeSuMedio)
+{
+    const QFontMetrics medidas(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString nombre = QStringLiteral("factura-marzo-cliente-grande.pdf");
+    const QString ruta = QStringLiteral("/home/usuaria/Proyecto/Facturas 2026/lote 05/") + nombre;
+    const int anchoNombre = medidas.horizontalAdvance(nombre);
+    const struct {
+        int ancho;
+        bool nombreEntero; // else cut in its own middle
+    } casos[] = {
+        {medidas.horizontalAdvance(ruta), true},   // fits: whole
+        {anchoNombre + 120, true},                 // the folders lose their middle
+        {anchoNombre + medidas.horizontalAdvance(QStringLiteral("…/")), true},
+        {anchoNombre - 40, false},                 // a name wider than the room
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ancho);
+        const QString texto = rutaQueCabe(ruta, medidas, caso.ancho);
+        EXPECT_LE(medidas.horizontalAdvance(texto), caso.ancho) << texto.toStdString();
+        EXPECT_EQ(texto.endsWith(u'/' + nombre), caso.nombreEntero) << texto.toStdString();
+        if (caso.ancho >= medidas.horizontalAdvance(ruta))
+            EXPECT_EQ(texto, ruta);
+        else if (caso.nombreEntero)
+            EXPECT_TRUE(texto.contains(QStringLiteral("…"))) << texto.toStdString();
+        else
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("…/fac")) && texto.endsWith(QStringLiteral(".pdf")))
+                << texto.toStdString();
+    }
+    // A bare name is cut in its middle, keeping its ending.
+    const QString corto = rutaQueCabe(nombre, medidas, anchoNombre / 2);
+    EXPECT_TRUE(corto.endsWith(QStringLiteral(".pdf")) && corto.contains(QStringLiteral("…"))) << corto.toStdString();
 }
 
 class ArgumentoTest : public VentanaTest {

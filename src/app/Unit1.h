@@ -16,6 +16,7 @@
 class Anclaje;
 class CajaDias;
 class CampoCarpeta;
+class EtiquetaRecortada;
 class ModeloResultados;
 class QAction;
 class QComboBox;
@@ -40,7 +41,8 @@ public:
 
     // Controls, named as the layout names them.
     QFrame* Bevel1;
-    QLabel *Label1, *Label2, *Label3, *Label4, *LabelProgresoCopia, *LabelArchivoActual, *Label5;
+    QLabel *Label1, *Label2, *Label3, *Label4, *LabelProgresoCopia, *Label5;
+    EtiquetaRecortada* LabelArchivoActual;
     QProgressBar *ProgressBarArchivo, *ProgressBar;
     CampoCarpeta* Edit1;
     QTreeView* ListView1;

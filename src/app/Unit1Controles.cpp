@@ -6,6 +6,8 @@
 #include "cajaDias.h"
 #include "centrado.h"
 #include "datosDelAutor.h"
+#include "delegadoDeRutas.h"
+#include "ordenResultados.h"
 #include "etiquetaRecortada.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
@@ -195,8 +197,10 @@ void TForm1::crearControles()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setAllColumnsShowFocus(true);
-    // A long path loses its middle, so the file name stays in view.
+    // A long path loses the middle of its folders, so the file name stays
+    // in view.
     ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView1->setItemDelegateForColumn(columnaArchivo, new DelegadoDeRutas(ListView1));
     ListView1->setAccessibleName(QStringLiteral("Archivos encontrados"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);

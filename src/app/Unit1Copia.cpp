@@ -5,6 +5,7 @@
 #include "cederConLimite.h"
 #include "avanceCopia.h"
 #include "copia.h"
+#include "etiquetaRecortada.h"
 #include "modeloResultados.h"
 #include "ordenResultados.h"
 #include "resumen.h"
@@ -81,7 +82,7 @@ void TForm1::btnCopiarClick()
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) {
         ProgressBar->setValue(static_cast<int>(indice));
-        LabelArchivoActual->setText(QStringLiteral("Copiando ") + textoDeRuta(ruta));
+        LabelArchivoActual->fijarRuta(QStringLiteral("Copiando "), textoDeRuta(ruta));
         LabelProgresoCopia->setText(QStringLiteral("%1 de %2").arg(indice + 1).arg(modelo->filas()));
         avance.archivo(indice);
         mostrarAvance();
