@@ -6,9 +6,6 @@
 #include "aplicacion.h"
 #include "modeloResultados.h"
 #include "plataformaDeMedida.h"
-#include "regionales.h"
-#include "tamano.h"
-#include "textoFecha.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -21,7 +18,6 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::size_t filas = argc > 1 ? std::stoul(argv[1]) : 1000000;
-    const ConfiguracionRegional regional = regionalEspanolArgentina();
     PlataformaDeMedida plataforma;
     AplicacionTarvelo aplicacion(argc, argv, plataforma);
     TForm1 ventana(plataforma, std::nullopt);
@@ -36,8 +32,7 @@ int main(int argc, char** argv)
         const auto bytes = static_cast<std::int64_t>(azar() % 5000000000ULL);
         const FechaHora modificado{base.milisegundos - static_cast<std::int64_t>(azar() % (365LL * milisegundosPorDia))};
         const FechaHora creado{modificado.milisegundos - static_cast<std::int64_t>(azar() % (30LL * milisegundosPorDia))};
-        modelo.agregar({ruta, formatearTamano(bytes, ","), textoFechaHora(modificado, regional),
-                        textoFechaHora(creado, regional), std::to_string(bytes), modificado, creado});
+        modelo.agregar({ruta, bytes, modificado, creado});
         if (i % 4096 == 0) {
             modelo.publicar();
             QCoreApplication::processEvents();

@@ -28,14 +28,6 @@ void BM_textoFechaHora(benchmark::State& estado)
 }
 BENCHMARK(BM_textoFechaHora);
 
-void BM_leerFechaHora(benchmark::State& estado)
-{
-    const ConfiguracionRegional regional = regionalEspanolArgentina();
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(leerFechaHora("16/12/26 14:03:07", regional, 2026));
-}
-BENCHMARK(BM_leerFechaHora);
-
 void BM_fechaArchivo(benchmark::State& estado)
 {
     Instante sello{1'800'000'000, 0};

@@ -3,7 +3,6 @@
 #include "carpetaTemporal.h"
 #include "listadosCompartidos.h"
 #include "otroUsuario.h"
-#include "regionales.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +129,9 @@ protected:
     Busqueda buscarEn(const std::string& carpeta, std::int64_t dias, int indiceTipoFecha = 0)
     {
         Busqueda busqueda;
-        const ConfiguracionRegional regional = regionalEspanolArgentina();
+        const auto sistemaQueToma = listadosDeLaCuenta ? sistemaQueTomaListados(listadosDeLaCuenta) : nullptr;
         ContextoBusqueda contexto{
-            sistemaArchivosPosix(),
-            regional,
+            sistemaQueToma ? *sistemaQueToma : sistemaArchivosPosix(),
             [=] { return indiceTipoFecha; },
             instanteActual,
             [&](FilaResultado&& fila) {
@@ -148,7 +146,6 @@ protected:
             excluida,
             [&](const std::string& ruta) { busqueda.excluidas.push_back(ruta); },
         };
-        contexto.listadosDeLaCuenta = listadosDeLaCuenta;
         busqueda.listada = buscarArchivos(contexto, carpeta, dias);
         return busqueda;
     }
@@ -263,7 +260,8 @@ TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
         const Busqueda busqueda = buscarEn(origen, 7);
         std::vector<std::string> lineas;
         for (const FilaResultado& fila : busqueda.filas)
-            lineas.push_back(fila.ruta + " " + fila.tamano + " " + fila.modificado);
+            lineas.push_back(fila.ruta + " " + std::to_string(fila.bytes) + " "
+                             + std::to_string(fila.modificado.milisegundos));
         lineas.insert(lineas.end(), busqueda.avisos.begin(), busqueda.avisos.end());
         return lineas;
     };
@@ -277,7 +275,7 @@ TEST_F(BusquedaPosixTest, LosListadosDeLaCuentaDanLasMismasFilas)
     } casos[] = {{std::size_t{64} << 20, true}, {4096, false}};
     for (const auto& caso : casos) {
         listadosDeLaCuenta = std::make_shared<ListadosCompartidos>(caso.maximoBytes);
-        EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 305);
+        EXPECT_EQ(contarArchivos(*sistemaQueGuardaListados(listadosDeLaCuenta), origen), 305);
         EXPECT_EQ(filasYAvisos(), leyendoCadaCarpeta) << caso.maximoBytes;
         if (caso.todos)
             EXPECT_EQ(listadosDeLaCuenta->tomados(), carpetas);
@@ -294,7 +292,7 @@ TEST_F(BusquedaPosixTest, CarpetaCambiadaTrasLaCuentaSeLeeOtraVez)
     tmp.escribir("origen/a/f1");
     tmp.escribir("origen/queda/f2");
     listadosDeLaCuenta = std::make_shared<ListadosCompartidos>();
-    EXPECT_EQ(contarArchivos(sistemaArchivosPosix(), origen, std::nullopt, {}, {}, listadosDeLaCuenta), 2);
+    EXPECT_EQ(contarArchivos(*sistemaQueGuardaListados(listadosDeLaCuenta), origen), 2);
     std::filesystem::remove_all(origen + "/a");
     tmp.escribir("origen/b/nuevo");
     tmp.escribir("origen/queda/f3");
@@ -432,8 +430,7 @@ TEST_F(BusquedaPosixTest, ArchivoDeMasDeCuatroGiB)
     ASSERT_EQ(truncate(ruta.c_str(), 5'000'000'000), 0);
     const auto filas = buscar(7);
     ASSERT_EQ(filas.size(), 1u);
-    EXPECT_EQ(filas[0].bytes, "5000000000");
-    EXPECT_EQ(filas[0].tamano, "4,66 GB");
+    EXPECT_EQ(filas[0].bytes, 5'000'000'000);
 }
 
 TEST_F(BusquedaPosixTest, ModificadosYSoloCreados)

@@ -1,7 +1,5 @@
 #include "busqueda.h"
-#include "regionales.h"
 #include "sistemaFalso.h"
-#include "textoFecha.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +17,8 @@ Instante haceSegundos(std::int64_t segundos)
     return {ahora.segundos - segundos, 0};
 }
 
-// A search over the fake tree, with the regional settings of Argentina, a
-// fixed clock, and the rows and yields recorded.
+// A search over the fake tree (in UTC), with a fixed clock, and the rows and
+// yields recorded.
 class BusquedaTest : public testing::Test {
 protected:
     void SetUp() override
@@ -34,7 +32,6 @@ protected:
     {
         const ContextoBusqueda contexto{
             sistema,
-            regional,
             [this] { return indiceTipoFecha(); },
             [] { return ahora; },
             [this](FilaResultado&& fila) { filas.push_back(std::move(fila)); },
@@ -57,7 +54,6 @@ protected:
     }
 
     SistemaFalso sistema;
-    ConfiguracionRegional regional = regionalEspanolArgentina();
     std::function<int()> indiceTipoFecha = [] { return 0; };
     std::optional<Identidad> excluida;
     std::vector<FilaResultado> filas;
@@ -142,18 +138,16 @@ TEST_F(BusquedaTest, ReglaDeAntiguedad)
     EXPECT_EQ(archivosRevisados, 7);
 }
 
-TEST_F(BusquedaTest, FilaConSusCincoTextos)
+TEST_F(BusquedaTest, FilaConSuRutaBytesYSellosLocales)
 {
-    const Instante modificado{1'799'990'000, 0};
-    sistema.raiz("/d")->agregarArchivo("grande.iso", 5'000'000'000, modificado, {1'799'000'000, 0});
+    sistema.raiz("/d")->agregarArchivo("grande.iso", 5'000'000'000, {1'799'990'000, 250'000'000},
+                                       {1'799'000'000, 0});
     buscar("/d", 30);
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0].ruta, "/d/grande.iso");
-    EXPECT_EQ(filas[0].tamano, "4,66 GB");
-    EXPECT_EQ(filas[0].modificado, textoFechaHora(*fechaArchivo(modificado), regional));
-    EXPECT_EQ(filas[0].modificado, "15/1/27 05:13:20");
-    EXPECT_EQ(filas[0].creado, "3/1/27 18:13:20");
-    EXPECT_EQ(filas[0].bytes, "5000000000");
+    EXPECT_EQ(filas[0].bytes, 5'000'000'000);
+    EXPECT_EQ(filas[0].modificado, fechaHoraDeCampos({2027, 1, 15, 5, 13, 20, 250}));
+    EXPECT_EQ(filas[0].creado, fechaHoraDeCampos({2027, 1, 3, 18, 13, 20, 0}));
 }
 
 TEST_F(BusquedaTest, TipoDeFechaSeLeeEnCadaArchivo)

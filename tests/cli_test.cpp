@@ -1,6 +1,7 @@
 #include "carpetaTemporal.h"
 #include "mensajes.h"
 #include "opciones.h"
+#include "regionales.h"
 #include "salidaFilas.h"
 #include "version.h"
 
@@ -111,23 +112,32 @@ TEST(Opciones, LeenLasCarpetasYLasBanderas)
 }
 
 // What escribirFila writes for one row.
-std::string filaEscrita(const FilaResultado& fila, bool separarConNul)
+std::string filaEscrita(const FilaResultado& fila, const ConfiguracionRegional& regional, bool separarConNul)
 {
     char* texto = nullptr;
     std::size_t largo = 0;
     std::FILE* salida = open_memstream(&texto, &largo);
-    escribirFila(salida, fila, separarConNul);
+    escribirFila(salida, fila, {regional, false, separarConNul});
     std::fclose(salida);
     std::string resultado(texto, largo);
     std::free(texto);
     return resultado;
 }
 
-TEST(SalidaFilas, EscapaSoloLosCaracteresQueRompenLaLinea)
+TEST(SalidaFilas, CincoCamposConSusTextosYSoloLoQueRompeLaLineaEscapado)
 {
-    const FilaResultado fila{"a\\b\tc\nd\re\xff", "1 bytes", "x", "y", "1"};
-    EXPECT_EQ(filaEscrita(fila, false), "a\\\\b\\tc\\nd\\re\xff\t1 bytes\tx\ty\t1\n");
-    EXPECT_EQ(filaEscrita(fila, true), std::string("a\\b\tc\nd\re\xff\t1 bytes\tx\ty\t1") + '\0');
+    const FilaResultado fila{"a\\b\tc\nd\re\xff", 1536, *fechaHoraDeCampos({2026, 12, 16, 14, 3, 7, 900}),
+                             *fechaHoraDeCampos({2026, 3, 5, 0, 0, 0, 0})};
+    const ConfiguracionRegional ar = regionalEspanolArgentina();
+    EXPECT_EQ(filaEscrita(fila, ar, false), "a\\\\b\\tc\\nd\\re\xff\t1,5 KB\t16/12/26 14:03:07\t5/3/26\t1536\n");
+    EXPECT_EQ(filaEscrita(fila, ar, true),
+              std::string("a\\b\tc\nd\re\xff\t1,5 KB\t16/12/26 14:03:07\t5/3/26\t1536") + '\0');
+    // The texts made from the settings are escaped as the path is.
+    ConfiguracionRegional raras = ar;
+    raras.separadorFecha = "\t";
+    raras.separadorDecimal = "\\";
+    EXPECT_EQ(filaEscrita({"/x", 1536, fila.creado, fila.creado}, raras, false),
+              "/x\t1\\\\5 KB\t5\\t3\\t26\t5\\t3\\t26\t1536\n");
 }
 
 struct Resultado {

@@ -612,8 +612,9 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         EXPECT_EQ(varias.fallos.size(), 2u);
         for (const std::string& ruta : rutas) {
             const std::string relativa = ruta.substr((tmp / "origen/").size());
-            if (relativa.starts_with("c"))
+            if (relativa.starts_with("c")) {
                 EXPECT_EQ(leerContenido(paralela + "/" + relativa), leerContenido(sucesiva + "/" + relativa)) << relativa;
+            }
         }
         for (int carpeta = 0; carpeta < 8; ++carpeta)
             EXPECT_EQ(temporalesEn(paralela + "/c" + std::to_string(carpeta) + "/sub"), 0u);

@@ -3,7 +3,6 @@
 #include "busqueda.h"
 #include "carpetaTemporal.h"
 #include "lecturaAnticipada.h"
-#include "regionales.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +49,15 @@ std::vector<std::string> sucesosDe(SistemaArchivos& sistema, const std::string& 
 {
     std::vector<std::string> sucesos;
     std::size_t filas = 0;
-    const ConfiguracionRegional regional = regionalEspanolArgentina();
     ContextoBusqueda contexto{
         sistema,
-        regional,
         [] { return 0; },
         instanteActual,
         [&](FilaResultado&& fila) {
             ++filas;
-            sucesos.push_back("fila " + fila.ruta + " " + fila.tamano + " " + fila.modificado + " " + fila.creado
-                              + " " + fila.bytes);
+            sucesos.push_back("fila " + fila.ruta + " " + std::to_string(fila.bytes) + " "
+                              + std::to_string(fila.modificado.milisegundos) + " "
+                              + std::to_string(fila.creado.milisegundos));
         },
         [&] { sucesos.emplace_back("cede"); },
         [&](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

@@ -20,10 +20,10 @@ using ListaTest = VentanaTest;
 TEST_F(ListaTest, ClicEnEncabezadoOrdenaPorEsaColumna)
 {
     crear();
-    agregar("/d/b.txt", 2048, "15/12/26 09:00:00");
-    agregar("/d/A.txt", 10, "16/12/26 08:00:00");
-    agregar("/d/c.txt", 4096, "texto ilegible");
-    agregar("/d/a.txt", 2048, "16/12/26 23:00:00");
+    agregar("/d/b.txt", 2048, {2026, 12, 15, 9});
+    agregar("/d/A.txt", 10, {2026, 12, 16, 8});
+    agregar("/d/c.txt", 4096, {2026, 11, 30, 23});
+    agregar("/d/a.txt", 2048, {2026, 12, 16, 23});
 
     QHeaderView* encabezado = ventana->ListView1->header();
     const auto clic = [&](int columna) {
@@ -35,7 +35,7 @@ TEST_F(ListaTest, ClicEnEncabezadoOrdenaPorEsaColumna)
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/c.txt", "/d/b.txt", "/d/a.txt", "/d/A.txt"}));
     clic(0); // a and A compare equal and keep their order
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a.txt", "/d/A.txt", "/d/b.txt", "/d/c.txt"}));
-    clic(2); // later day first, the same day keeps its order, the unreadable date goes last
+    clic(2); // later day first, the same day keeps its order
     EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/a.txt", "/d/A.txt", "/d/b.txt", "/d/c.txt"}));
     ventana->ListView1ColumnClick(3);
     clic(2); // no toggling: the same order again
@@ -46,14 +46,9 @@ TEST_F(ListaTest, ClicEnEncabezadoOrdenaPorEsaColumna)
 TEST_F(ListaTest, LasFechasConAnioDeDosCifrasSeOrdenanPorSuSello)
 {
     crear();
-    const auto fila = [&](const char* ruta, int anio) {
-        const auto sello = fechaHoraDeCampos({anio, 1, 1});
-        ventana->modelo->agregar({ruta, "1 bytes", "1/1/70 00:00:00", "1/1/70 00:00:00", "1", sello, sello});
-    };
-    fila("/d/1970", 1970);
-    fila("/d/2026", 2026);
-    fila("/d/1975", 1975);
-    ventana->modelo->publicar();
+    agregar("/d/1970", 1, {1970, 1, 1}, {1970, 1, 1});
+    agregar("/d/2026", 1, {2026, 1, 1}, {2026, 1, 1});
+    agregar("/d/1975", 1, {1975, 1, 1}, {1975, 1, 1});
     for (int columna : {columnaModificado, columnaCreado}) {
         ventana->ListView1ColumnClick(columna);
         EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/2026", "/d/1975", "/d/1970"})) << columna;
@@ -166,14 +161,14 @@ TEST_F(ListaTest, QuitarMuchosBloquesDeUnaVez)
     EXPECT_EQ(ventana->panelEstado0->text(), "150 archivos");
 }
 
-TEST_F(ListaTest, UnaFilaYUnaSinBytes)
+TEST_F(ListaTest, UnaFilaYUnaVacia)
 {
     crear();
     agregar("/d/a", 1536);
     ventana->actualizarTamanoTotal();
     EXPECT_EQ(ventana->panelEstado0->text(), "1 archivos");
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");
-    agregar("/d/sin-bytes", -1);
+    agregar("/d/vacio", 0);
     ventana->actualizarTamanoTotal();
     EXPECT_EQ(ventana->panelEstado0->text(), "2 archivos");
     EXPECT_EQ(ventana->panelEstado1->text(), "Tamaño total 1,5 KB");

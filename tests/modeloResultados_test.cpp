@@ -1,6 +1,5 @@
-// The result list's row store: rows and paths across the edges of their
-// chunks and blocks, and the texts made from the numbers the rows keep.
-#include "filasEnTrozos.h"
+// The result list's row store: paths across the edges of their blocks, and
+// the texts made from the numbers the rows keep.
 #include "modeloResultados.h"
 #include "regionales.h"
 #include "textoFecha.h"
@@ -9,42 +8,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
-
-TEST(FilasEnTrozos, AgregarYQuitarAtraviesanLosTrozos)
-{
-    constexpr std::size_t trozo = FilasEnTrozos<int>::filasPorTrozo;
-    FilasEnTrozos<int> filas;
-    std::vector<int> esperadas(3 * trozo + 5);
-    std::iota(esperadas.begin(), esperadas.end(), 0);
-    for (const int fila : esperadas)
-        filas.agregar(fila);
-    const auto iguales = [&] {
-        ASSERT_EQ(filas.size(), esperadas.size());
-        for (std::size_t i = 0; i < esperadas.size(); ++i)
-            ASSERT_EQ(filas[i], esperadas[i]) << i;
-    };
-    iguales();
-    // A range that starts in one chunk and ends in the next, then one that
-    // runs to the end, taking the last chunk's rows.
-    const std::pair<std::size_t, std::size_t> quitas[] = {{trozo - 3, trozo + 7}, {2 * trozo - 10, 3 * trozo - 5}};
-    for (const auto& [desde, hasta] : quitas) {
-        filas.quitar(desde, hasta);
-        esperadas.erase(esperadas.begin() + static_cast<std::ptrdiff_t>(desde),
-                        esperadas.begin() + static_cast<std::ptrdiff_t>(hasta));
-        iguales();
-    }
-    filas.recortar(trozo);
-    esperadas.resize(trozo);
-    iguales();
-    filas.agregar(-1); // the first row of a new chunk
-    esperadas.push_back(-1);
-    iguales();
-}
 
 TEST(TextosEnBloques, TextosQueLlenanBloquesYUnoMasLargoQueUnBloque)
 {
@@ -73,10 +40,7 @@ protected:
 
 TEST_F(ModeloTest, TamanosYFechasSeEscribenConLaConfiguracionDada)
 {
-    const auto sello = fechaHoraDeCampos({2026, 12, 16, 15, 4, 5});
-    const auto creado = fechaHoraDeCampos({2026, 1, 2});
-    modelo.agregar({"/d/a", "no se usa", "no se usa", "no se usa", "1536", sello, creado});
-    modelo.agregar({"/d/b", "", "", "", "", std::nullopt, std::nullopt});
+    modelo.agregar({"/d/a", 1536, *fechaHoraDeCampos({2026, 12, 16, 15, 4, 5}), *fechaHoraDeCampos({2026, 1, 2})});
     modelo.publicar();
     const struct {
         ConfiguracionRegional regional;
@@ -95,21 +59,17 @@ TEST_F(ModeloTest, TamanosYFechasSeEscribenConLaConfiguracionDada)
         EXPECT_EQ(celda(0, columnaModificado), caso.modificado);
         EXPECT_EQ(celda(0, columnaCreado), caso.creado);
         EXPECT_EQ(modelo.texto(0, columnaBytes), "1536");
-        // A row without a byte count or stamps shows nothing there.
-        for (const int columna : {columnaTamano, columnaModificado, columnaCreado, columnaBytes})
-            EXPECT_EQ(modelo.texto(1, columna), "") << columna;
     }
     EXPECT_EQ(modelo.bytes(0), 1536);
-    EXPECT_EQ(modelo.bytes(1), std::nullopt);
 }
 
 TEST_F(ModeloTest, MuchasFilasOrdenadasYQuitadasConservanSusDatos)
 {
-    // More rows than one chunk holds, and paths that fill several blocks.
-    constexpr int filas = 3 * static_cast<int>(FilasEnTrozos<int>::filasPorTrozo) + 11;
+    // Paths that fill several blocks.
+    constexpr int filas = 50011;
     const std::string relleno(50, 'r');
     for (int i = 0; i < filas; ++i)
-        modelo.agregar({"/d/" + relleno + std::to_string(i), "", "", "", std::to_string(i), FechaHora{i}, FechaHora{-i}});
+        modelo.agregar({"/d/" + relleno + std::to_string(i), i, FechaHora{i}, FechaHora{-i}});
     modelo.publicar();
     modelo.ordenar(columnaBytes); // largest first
     std::vector<int> pares;

@@ -1,75 +1,74 @@
 #include "ordenResultados.h"
-#include "regionales.h"
-#include "resumen.h"
-#include "textoFecha.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-
 namespace {
 
-using Fila = std::array<std::string, 5>;
+struct Fila {
+    std::string ruta;
+    std::int64_t bytes = 0;
+    CamposFecha modificado, creado;
+};
 
-// The rows' paths, as their byte counts what the byte-count texts read as,
-// and as their time stamps what the date texts read as.
 LectorDeFilas lectorDe(const std::vector<Fila>& filas)
 {
-    return {[&filas](std::size_t fila) { return std::string_view(filas[fila][0]); },
-            [&filas](std::size_t fila) { return leerBytes(filas[fila][4]); },
-            [&filas](std::size_t fila, int col) { return leerFechaHora(filas[fila][col], regionalEspanolArgentina(), 2026); }};
+    return {[&filas](std::size_t fila) { return std::string_view(filas[fila].ruta); },
+            [&filas](std::size_t fila) { return filas[fila].bytes; },
+            [&filas](std::size_t fila, int columna) {
+                return *fechaHoraDeCampos(columna == columnaCreado ? filas[fila].creado : filas[fila].modificado);
+            }};
 }
 
-// Sorts the rows by a column and gives their names (the first text's last part).
+// Sorts the rows by a column and gives their names (the path's last part).
 std::vector<std::string> ordenar(const std::vector<Fila>& filas, int columna)
 {
     const auto orden = ordenPorColumna(filas.size(), columna, lectorDe(filas));
     std::vector<std::string> nombres;
     for (std::uint32_t fila : orden)
-        nombres.push_back(filas[fila][0].substr(filas[fila][0].rfind('/') + 1));
+        nombres.push_back(filas[fila].ruta.substr(filas[fila].ruta.rfind('/') + 1));
     return nombres;
 }
 
 const std::vector<Fila> filas = {
-    {"/d/b.txt", "2 KB", "16/12/26 09:00:00", "1/1/26", "2048"},
-    {"/d/a.txt", "10 KB", "15/12/26 23:59:59", "ilegible", "10240"},
-    {"/d/C.txt", "2 KB", "16/12/26 18:30:00", "2/1/26", "2048"},
-    {"/d/_x", " bytes", "1/12/26", "1/1/26 10:00:00", "0"},
-    {"/d/ilegible", "", "texto", "", ""},
-    {"/d/0.txt", "9 GB", "16/12/26", "3/1/26", "9663676416"},
+    {"/d/b.txt", 2048, {2026, 12, 16, 9}, {2026, 1, 1}},
+    {"/d/a.txt", 10240, {2026, 12, 15, 23, 59, 59}, {2025, 12, 31}},
+    {"/d/C.txt", 2048, {2026, 12, 16, 18, 30}, {2026, 1, 2}},
+    {"/d/_x", 0, {2026, 12, 1}, {2026, 1, 1, 10}},
+    {"/d/viejo", 1, {2025, 6, 1}, {2025, 6, 1}},
+    {"/d/0.txt", 9663676416, {2026, 12, 16}, {2026, 1, 3}},
 };
 
 TEST(OrdenResultados, PorArchivoSinDistinguirMayusculasAsciiYGuionBajoDetrasDeLasLetras)
 {
     EXPECT_EQ(ordenar(filas, columnaArchivo),
-              (std::vector<std::string>{"0.txt", "a.txt", "b.txt", "C.txt", "ilegible", "_x"}));
+              (std::vector<std::string>{"0.txt", "a.txt", "b.txt", "C.txt", "viejo", "_x"}));
 }
 
 TEST(OrdenResultados, PorTamanoYBytesElMayorPrimeroIgualesEstables)
 {
-    const std::vector<std::string> esperado{"0.txt", "a.txt", "b.txt", "C.txt", "_x", "ilegible"};
+    const std::vector<std::string> esperado{"0.txt", "a.txt", "b.txt", "C.txt", "viejo", "_x"};
     EXPECT_EQ(ordenar(filas, columnaTamano), esperado);
     EXPECT_EQ(ordenar(filas, columnaBytes), esperado);
 }
 
 TEST(OrdenResultados, PorFechaElDiaMasRecientePrimeroMismoDiaIgual)
 {
-    // b, C and 0 share the 16th and keep their order; unreadable dates go last.
+    // b, C and 0 share the 16th and keep their order, as b and _x share
+    // the first of January.
     EXPECT_EQ(ordenar(filas, columnaModificado),
-              (std::vector<std::string>{"b.txt", "C.txt", "0.txt", "a.txt", "_x", "ilegible"}));
+              (std::vector<std::string>{"b.txt", "C.txt", "0.txt", "a.txt", "_x", "viejo"}));
     EXPECT_EQ(ordenar(filas, columnaCreado),
-              (std::vector<std::string>{"0.txt", "C.txt", "b.txt", "_x", "a.txt", "ilegible"}));
+              (std::vector<std::string>{"0.txt", "C.txt", "b.txt", "_x", "a.txt", "viejo"}));
 }
 
-TEST(OrdenResultados, LasFechasSeOrdenanPorElSelloNoPorElTexto)
+TEST(OrdenResultados, LasFechasSeOrdenanPorElSelloAunDeSiglosDistintos)
 {
-    // "1/1/70" names 1970 here, though a two-digit year would read as 2070.
-    const auto dia = [](int anio, int mes, int d) { return fechaHoraDeCampos({anio, mes, d}); };
-    const std::vector<std::optional<FechaHora>> sellos = {dia(1970, 1, 1), dia(2026, 12, 1), dia(1975, 6, 1),
-                                                          std::nullopt, dia(2070, 1, 1)};
-    LectorDeFilas lector;
-    lector.fecha = [&](std::size_t fila, int) { return sellos[fila]; };
-    EXPECT_EQ(ordenPorColumna(sellos.size(), columnaModificado, lector), (std::vector<std::uint32_t>{4, 1, 2, 0, 3}));
+    // Years a two-digit text cannot tell apart (1970 and 2070), and days
+    // before 1899-12-30 (negative date-time values).
+    std::vector<Fila> sellos;
+    for (const int anio : {1970, 2026, 1975, 1850, 2070})
+        sellos.push_back({"/d/" + std::to_string(anio), 1, {anio, 1, 1}, {anio, 1, 1}});
+    EXPECT_EQ(ordenar(sellos, columnaModificado), (std::vector<std::string>{"2070", "2026", "1975", "1970", "1850"}));
 }
 
 // Where the sort by path puts a against b: negative a first, positive b
@@ -109,7 +108,7 @@ TEST(OrdenResultados, RutasQueCompartenCasiTodoSeOrdenanPorLoQueSigue)
     const auto nombres = [](std::vector<std::string> rutas) {
         std::vector<Fila> filas;
         for (const std::string& ruta : rutas)
-            filas.push_back({ruta, "", "", "", ""});
+            filas.push_back({ruta, 0, {2026, 1, 1}, {2026, 1, 1}});
         return ordenar(filas, columnaArchivo);
     };
     EXPECT_EQ(nombres({"/d/ABCDEFGHIJ2", "/d/abcdefghij1", "/d/abcdefgh"}),
@@ -120,9 +119,9 @@ TEST(OrdenResultados, RutasQueCompartenCasiTodoSeOrdenanPorLoQueSigue)
               (std::vector<std::string>{"abcdefghiJ", "ABCDEFGHIJa", "abcdefghij_"}));
 }
 
-TEST(OrdenResultados, FilasIgualesIlegiblesConservanSuOrden)
+TEST(OrdenResultados, FilasIgualesConservanSuOrden)
 {
-    std::vector<Fila> muchas(1000, Fila{"/d/x", "1 bytes", "texto", "texto", "1"});
+    std::vector<Fila> muchas(1000, Fila{"/d/x", 1, {2026, 1, 1}, {2026, 1, 1}});
     const auto orden = ordenPorColumna(muchas.size(), columnaModificado, lectorDe(muchas));
     for (std::size_t i = 0; i < orden.size(); ++i)
         ASSERT_EQ(orden[i], i);

@@ -88,8 +88,9 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
                     letras.insert(boton->text().at(letra + 1).toLower());
                 botones << boton->text().remove(u'&');
             }
-            if (caso.tipo == TipoMensaje::preguntaReemplazo)
+            if (caso.tipo == TipoMensaje::preguntaReemplazo) {
                 EXPECT_EQ(letras.size(), caso.botones.size());
+            }
             botones.sort();
             // Only a close button on the frame.
             EXPECT_FALSE(caja.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));

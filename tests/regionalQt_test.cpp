@@ -96,23 +96,44 @@ INSTANTIATE_TEST_SUITE_P(
         CasoHora{"es_US", ":", false, false, false, "a.\u00A0m.", "p.\u00A0m.", "16/12/2026 9:05:07 a.\u00A0m."}),
     [](const testing::TestParamInfo<CasoHora>& info) { return std::string(info.param.region); });
 
-// Every text written with a locale's settings reads back with them.
-TEST(RegionalQt, LosTextosSeLeenEnTodasLasRegiones)
+// The texts written with each region's settings: midnight gives the date
+// alone, the first hour after midnight and noon follow the region's clock.
+struct CasoTextos {
+    const char* region;
+    const char* medianoche; // 2026-01-02 00:00:00
+    const char* madrugada;  // 1999-09-30 00:30:05
+    const char* mediodia;   // 2040-05-31 12:00:01
+};
+
+TEST(RegionalQt, TextosEscritosEnCadaRegion)
 {
-    const CamposFecha fechas[] = {
-        {2026, 12, 16, 14, 3, 7, 0}, {2026, 1, 2, 0, 0, 0, 0}, {1999, 9, 30, 0, 30, 5, 0}, {2040, 5, 31, 12, 0, 1, 0},
+    const CasoTextos casos[] = {
+        {"es_AR", "2/1/26", "30/9/99 00:30:05", "31/5/40 12:00:01"},
+        {"en_US", "1/2/26", "9/30/99 12:30:05 AM", "5/31/40 12:00:01 PM"},
+        {"C", "2 Jan 2026", "30 Sep 1999 00:30:05", "31 May 2040 12:00:01"},
+        {"de_DE", "02.01.26", "30.09.99 00:30:05", "31.05.40 12:00:01"},
+        {"ja_JP", "2026/01/02", "1999/09/30 0:30:05", "2040/05/31 12:00:01"},
+        {"zh_CN", "2026/1/2", "1999/9/30 00:30:05", "2040/5/31 12:00:01"},
+        {"ar_EG", "2\u200F/1\u200F/2026", "30\u200F/9\u200F/1999 12:30:05 ص", "31\u200F/5\u200F/2040 12:00:01 م"},
+        {"fr_FR", "02/01/2026", "30/09/1999 00:30:05", "31/05/2040 12:00:01"},
+        {"ko_KR", "26. 1. 2.", "99. 9. 30. 오전 12:30:05", "40. 5. 31. 오후 12:00:01"},
+        {"ru_RU", "02.01.2026", "30.09.1999 00:30:05", "31.05.2040 12:00:01"},
+        {"fr_CA", "2026-01-02", "1999-09-30 00:30:05", "2040-05-31 12:00:01"},
+        {"th_TH", "2/1/26", "30/9/99 0:30:05", "31/5/40 12:00:01"},
+        {"lo_LA", "2/1/2026", "30/9/1999 0:30:05", "31/5/2040 12:00:01"},
+        {"zh_TW", "2026/1/2", "1999/9/30 上午 12:30:05", "2040/5/31 下午 12:00:01"},
+        {"es_US", "2/1/2026", "30/9/1999 12:30:05 a.\u00A0m.", "31/5/2040 12:00:01 p.\u00A0m."},
+        {"fi_FI", "2.1.2026", "30.9.1999 0.30.05", "31.5.2040 12.00.01"},
+        {"eo", "26-01-02", "99-09-30 0:30:05", "40-05-31 12:00:01"},
     };
-    const char* nombres[] = {"es_AR", "en_US", "C", "de_DE", "ja_JP", "zh_CN", "ar_EG", "fr_FR", "ko_KR",
-                             "ru_RU", "fr_CA", "th_TH", "lo_LA", "zh_TW", "es_US", "fi_FI", "eo"};
-    for (const char* nombre : nombres) {
-        const ConfiguracionRegional r = configuracionRegionalDe(QLocale(nombre));
-        for (const CamposFecha& campos : fechas) {
-            const FechaHora fecha = *fechaHoraDeCampos(campos);
-            const std::string texto = textoFechaHora(fecha, r);
-            const auto leida = leerFechaHora(texto, r, 2026);
-            ASSERT_TRUE(leida) << nombre << ": " << texto;
-            EXPECT_EQ(leida->milisegundos, fecha.milisegundos) << nombre << ": " << texto;
-        }
+    const FechaHora medianoche = *fechaHoraDeCampos({2026, 1, 2, 0, 0, 0, 0});
+    const FechaHora madrugada = *fechaHoraDeCampos({1999, 9, 30, 0, 30, 5, 0});
+    const FechaHora mediodia = *fechaHoraDeCampos({2040, 5, 31, 12, 0, 1, 0});
+    for (const CasoTextos& caso : casos) {
+        const ConfiguracionRegional r = configuracionRegionalDe(QLocale(QString::fromLatin1(caso.region)));
+        EXPECT_EQ(textoFechaHora(medianoche, r), caso.medianoche) << caso.region;
+        EXPECT_EQ(textoFechaHora(madrugada, r), caso.madrugada) << caso.region;
+        EXPECT_EQ(textoFechaHora(mediodia, r), caso.mediodia) << caso.region;
     }
 }
 

@@ -132,7 +132,8 @@ TEST_F(TecladoTest, EnterAbreLaFilaYElMenuSeAbreDesdeElTeclado)
         [&] { QTest::keyClick(ventana->ListView1, Qt::Key_F10, Qt::ShiftModifier); },
         [&] { QTest::keyClick(ventana->ListView1, Qt::Key_Menu); },
         [&] {
-            QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                     ventana->ListView1->mapToGlobal(QPoint(1, 1)));
             QApplication::sendEvent(ventana->ListView1, &evento);
         },
     };

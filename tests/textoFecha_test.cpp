@@ -48,17 +48,16 @@ void PrintTo(const CasoTexto& caso, std::ostream* salida)
 
 class TextoFechaTest : public testing::TestWithParam<CasoTexto> {};
 
-TEST_P(TextoFechaTest, EscribeYLeeElMismoValor)
+TEST_P(TextoFechaTest, TextoEscrito)
 {
     const ConfiguracionRegional regional = GetParam().regional();
     const auto fecha = fechaHoraDeCampos(GetParam().campos);
     ASSERT_TRUE(fecha);
     EXPECT_EQ(textoFechaHora(*fecha, regional), GetParam().texto);
-
-    const auto leida = leerFechaHora(GetParam().texto, regional, 2026);
-    ASSERT_TRUE(leida) << GetParam().texto;
-    // The text keeps whole seconds only.
-    EXPECT_EQ(leida->milisegundos, fecha->milisegundos - GetParam().campos.milisegundo);
+    // Added at the end of a text, the same.
+    std::string texto = "x";
+    agregarFechaHora(texto, *fecha, regional);
+    EXPECT_EQ(texto, "x" + std::string(GetParam().texto));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, TextoFechaTest, testing::Values(
@@ -74,42 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, TextoFechaTest, testing::Values(
     CasoTexto{"NombreDeMes", regionalConNombres, {2026, 3, 5, 14, 3, 7, 0}, "5 Mar 2026 14:03:07"},
     CasoTexto{"NombreDeMesMedianoche", regionalConNombres, {2026, 9, 30, 0, 0, 0, 0}, "30 Sep 2026"},
     CasoTexto{"NombreDeDiaYSeparador", regionalConDiaYPunto, {2026, 3, 5, 0, 0, 0, 0}, "Thu 05.03.26"},
-    CasoTexto{"AnioAnterior1900", regionalEspanolArgentina, {1976, 1, 1, 0, 0, 0, 0}, "1/1/76"}),
+    CasoTexto{"UsUnSegundoAntesDeMedianoche", regionalInglesEstadosUnidos, {2026, 12, 31, 23, 59, 59, 999},
+              "12/31/2026 11:59:59 PM"},
+    CasoTexto{"AnioAnterior1900", regionalEspanolArgentina, {1976, 1, 1, 0, 0, 0, 0}, "1/1/76"},
+    CasoTexto{"AnioDe2075EnDosCifras", regionalEspanolArgentina, {2075, 1, 1, 0, 0, 0, 0}, "1/1/75"},
+    CasoTexto{"AnioDeDosCifrasEnCuatro", regionalInglesEstadosUnidos, {26, 1, 1, 0, 0, 0, 0}, "1/1/0026"},
+    CasoTexto{"AntesDel1900", regionalConDiaYPunto, {1850, 2, 28, 6, 0, 0, 0}, "Thu 28.02.50 6:00:00 AM"},
+    CasoTexto{"Bisiesto", regionalConNombres, {2024, 2, 29, 0, 0, 0, 0}, "29 Feb 2024"}),
     [](const testing::TestParamInfo<CasoTexto>& info) { return std::string(info.param.nombre); });
-
-TEST(LeerFechaHora, AnioDeDosCifrasEnLaVentanaDeCincuentaAnios)
-{
-    const ConfiguracionRegional ar = regionalEspanolArgentina();
-    EXPECT_EQ(camposDe(*leerFechaHora("1/1/75", ar, 2026)).anio, 2075);
-    EXPECT_EQ(camposDe(*leerFechaHora("1/1/76", ar, 2026)).anio, 1976);
-    EXPECT_EQ(camposDe(*leerFechaHora("1/1/0026", ar, 2026)).anio, 26);
-    EXPECT_EQ(camposDe(*leerFechaHora("1/1/2026", ar, 2026)).anio, 2026);
-}
-
-TEST(LeerFechaHora, TextosQueNoSeLeen)
-{
-    const ConfiguracionRegional ar = regionalEspanolArgentina();
-    const ConfiguracionRegional us = regionalInglesEstadosUnidos();
-    for (const char* texto : {"", "abc", "32/1/26", "29/2/26", "5/13/26", "5-3-26", "5/3/26 25:00:00",
-                              "5/3/26 14:60:00", "5/3/26 basura", "5/3/26 14"})
-        EXPECT_FALSE(leerFechaHora(texto, ar, 2026)) << texto;
-    EXPECT_FALSE(leerFechaHora("12/16/2026 13:00:00 PM", us, 2026));
-    EXPECT_FALSE(leerFechaHora("12/16/2026 0:10:00 AM", us, 2026));
-    // Texts written with other settings do not read (or read as another date).
-    EXPECT_FALSE(leerFechaHora("12/16/2026 2:03:07 PM", ar, 2026));
-}
-
-TEST(LeerFechaHora, TextoTrasLaHoraSeIgnoraYLosSegundosPuedenFaltar)
-{
-    const ConfiguracionRegional ar = regionalEspanolArgentina();
-    const auto conResto = leerFechaHora("5/3/26 14:03:07 resto", ar, 2026);
-    const auto sinSegundos = leerFechaHora("5/3/26 14:03", ar, 2026);
-    ASSERT_TRUE(conResto && sinSegundos);
-    EXPECT_EQ(camposDe(*conResto).segundo, 7);
-    EXPECT_EQ(camposDe(*sinSegundos).minuto, 3);
-    const auto minusculas = leerFechaHora("12/16/2026 2:03:07 pm", regionalInglesEstadosUnidos(), 2026);
-    ASSERT_TRUE(minusculas);
-    EXPECT_EQ(camposDe(*minusculas).hora, 14);
-}
 
 } // namespace

@@ -5,8 +5,6 @@
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 #include "plataformaFalsa.h"
-#include "tamano.h"
-#include "textoFecha.h"
 
 #include <QSettings>
 #include <QTreeView>
@@ -30,13 +28,11 @@ protected:
         return *ventana;
     }
 
-    // A row whose time stamps are what its date texts read as.
-    void agregar(const std::string& ruta, std::int64_t bytes, const std::string& modificado = "16/12/26 10:00:00",
-                 const std::string& creado = "16/12/26 10:00:00")
+    // A row with its local time stamps.
+    void agregar(const std::string& ruta, std::int64_t bytes, const CamposFecha& modificado = {2026, 12, 16, 10},
+                 const CamposFecha& creado = {2026, 12, 16, 10})
     {
-        const auto leida = [](const std::string& texto) { return leerFechaHora(texto, regionalEspanolArgentina(), 2026); };
-        ventana->modelo->agregar({ruta, formatearTamano(bytes, ","), modificado, creado,
-                                  bytes < 0 ? "" : std::to_string(bytes), leida(modificado), leida(creado)});
+        ventana->modelo->agregar({ruta, bytes, *fechaHoraDeCampos(modificado), *fechaHoraDeCampos(creado)});
         ventana->modelo->publicar();
     }
 

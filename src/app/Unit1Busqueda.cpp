@@ -85,8 +85,8 @@ void TForm1::btnBuscarClick()
     const auto listados = std::make_shared<ListadosCompartidos>();
     std::jthread contador([&cuenta, origen, excluida, listados](const std::stop_token& parada) {
         try {
-            const std::int32_t total = contarArchivos(sistemaArchivosPosix(), origen, excluida, {},
-                                                      [&parada] { return parada.stop_requested(); }, listados);
+            const std::int32_t total = contarArchivos(*sistemaQueGuardaListados(listados), origen, excluida, {},
+                                                      [&parada] { return parada.stop_requested(); });
             if (!parada.stop_requested())
                 cuenta = total;
         } catch (const std::exception&) {
@@ -110,19 +110,17 @@ void TForm1::btnBuscarClick()
             plataforma_.ceder();
         },
         intervaloCeder);
+    const auto sistema = sistemaQueTomaListados(listados);
     ContextoBusqueda contexto{
-        sistemaArchivosPosix(),
-        regional_,
+        *sistema,
         [this] { return ComboFecha->currentIndex(); },
         instanteActual,
         [this](FilaResultado&& fila) { modelo->agregar(std::move(fila)); },
         [&ceder] { ceder(); },
     };
     contexto.detener = [this] { return detenerComando_; };
-    contexto.listadosDeLaCuenta = listados;
     contexto.excluida = excluida;
     contexto.alExcluir = [this](const std::string& ruta) { destinoExcluido_ = ruta; };
-    contexto.conTextos = false;
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.
     contexto.alNoPoderLeer = [this](const std::string& ruta, const std::string& motivo, bool esCarpeta) {

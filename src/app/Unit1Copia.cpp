@@ -49,7 +49,7 @@ void TForm1::btnCopiarClick()
     tamanos.reserve(modelo->filas());
     for (std::size_t fila = 0; fila < modelo->filas(); ++fila) {
         rutas.emplace_back(modelo->ruta(fila));
-        tamanos.push_back(modelo->bytes(fila).value_or(0));
+        tamanos.push_back(modelo->bytes(fila));
     }
 
     btnBuscar->setEnabled(false);

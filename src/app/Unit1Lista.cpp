@@ -50,7 +50,7 @@ void TForm1::actualizarTamanoTotal()
     }
     std::int64_t total = 0;
     for (std::size_t fila = 0; fila < modelo->filas(); ++fila)
-        total += modelo->bytes(fila).value_or(0);
+        total += modelo->bytes(fila);
     panelEstado1->setText(QString::fromStdString(textoTamanoTotal(total, regional_.separadorDecimal)));
     panelEstado0->setText(QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas()))));
 }

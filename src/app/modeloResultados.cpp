@@ -1,10 +1,7 @@
 #include "modeloResultados.h"
 
-#include "resumen.h"
 #include "tamano.h"
 #include "textoFecha.h"
-
-#include <limits>
 
 namespace {
 
@@ -12,19 +9,6 @@ namespace {
 constexpr int columnasVisibles = 4;
 
 const char* const titulos[columnasVisibles] = {"Archivo", "Tamaño", "Modificado", "Creado"};
-
-constexpr std::int64_t sinNumero = std::numeric_limits<std::int64_t>::min();
-
-template <typename T>
-std::optional<T> leido(std::int64_t numero)
-{
-    return numero == sinNumero ? std::nullopt : std::optional<T>(T{numero});
-}
-
-std::int64_t numeroDe(std::optional<FechaHora> fecha)
-{
-    return fecha ? fecha->milisegundos : sinNumero;
-}
 
 // Above this many separate blocks of removed rows, one reset is cheaper than
 // telling the views about each block.
@@ -89,14 +73,14 @@ std::string_view ModeloResultados::ruta(std::size_t fila) const
     return rutas_.texto(filas_[fila].ruta, filas_[fila].largoRuta);
 }
 
-std::optional<std::int64_t> ModeloResultados::bytes(std::size_t fila) const
+std::int64_t ModeloResultados::bytes(std::size_t fila) const
 {
-    return leido<std::int64_t>(filas_[fila].bytes);
+    return filas_[fila].bytes;
 }
 
-std::optional<FechaHora> ModeloResultados::fecha(std::size_t fila, int columna) const
+FechaHora ModeloResultados::fecha(std::size_t fila, int columna) const
 {
-    return leido<FechaHora>(filas_[fila].fechas[columna == columnaCreado ? 1 : 0]);
+    return filas_[fila].fechas[columna == columnaCreado ? 1 : 0];
 }
 
 std::string ModeloResultados::texto(std::size_t fila, int columna) const
@@ -105,24 +89,19 @@ std::string ModeloResultados::texto(std::size_t fila, int columna) const
     case columnaArchivo:
         return std::string(ruta(fila));
     case columnaModificado:
-    case columnaCreado: {
-        const auto sello = fecha(fila, columna);
-        return sello ? textoFechaHora(*sello, regional_) : std::string();
-    }
-    default: {
-        const auto cuenta = bytes(fila);
-        if (!cuenta)
-            return {};
-        return columna == columnaTamano ? formatearTamano(*cuenta, regional_.separadorDecimal) : std::to_string(*cuenta);
-    }
+    case columnaCreado:
+        return textoFechaHora(fecha(fila, columna), regional_);
+    case columnaTamano:
+        return formatearTamano(bytes(fila), regional_.separadorDecimal);
+    default:
+        return std::to_string(bytes(fila));
     }
 }
 
-void ModeloResultados::agregar(FilaResultado&& fila)
+void ModeloResultados::agregar(const FilaResultado& fila)
 {
-    filas_.agregar({rutas_.guardar(fila.ruta), static_cast<std::uint32_t>(fila.ruta.size()),
-                    leerBytes(fila.bytes).value_or(sinNumero),
-                    {numeroDe(fila.fechaModificado), numeroDe(fila.fechaCreado)}});
+    filas_.push_back({rutas_.guardar(fila.ruta), static_cast<std::uint32_t>(fila.ruta.size()), fila.bytes,
+                      {fila.modificado, fila.creado}});
 }
 
 void ModeloResultados::publicar()
@@ -137,7 +116,8 @@ void ModeloResultados::publicar()
 void ModeloResultados::vaciar()
 {
     beginResetModel();
-    filas_.recortar(0);
+    filas_.clear();
+    filas_.shrink_to_fit();
     publicadas_ = 0;
     rutas_.vaciar();
     endResetModel();
@@ -163,14 +143,15 @@ void ModeloResultados::quitar(const std::vector<int>& filasOrdenadas)
         for (std::size_t origen = 0; origen < filas_.size(); ++origen)
             if (!quitada[origen])
                 filas_[destino++] = filas_[origen];
-        filas_.recortar(destino);
+        filas_.resize(destino);
         publicadas_ -= filasOrdenadas.size();
         endResetModel();
         return;
     }
     for (auto bloque = bloques.rbegin(); bloque != bloques.rend(); ++bloque) {
         beginRemoveRows({}, static_cast<int>(bloque->first), static_cast<int>(bloque->second));
-        filas_.quitar(bloque->first, bloque->second + 1);
+        filas_.erase(filas_.begin() + static_cast<std::ptrdiff_t>(bloque->first),
+                     filas_.begin() + static_cast<std::ptrdiff_t>(bloque->second + 1));
         publicadas_ -= bloque->second + 1 - bloque->first;
         endRemoveRows();
     }

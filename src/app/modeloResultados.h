@@ -8,13 +8,12 @@
 // Removed rows free the room of their paths when the list is emptied.
 #include "busqueda.h"
 #include "configuracionRegional.h"
-#include "filasEnTrozos.h"
 #include "ordenResultados.h"
 #include "textosEnBloques.h"
 
 #include <QAbstractTableModel>
 
-#include <optional>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,18 +33,15 @@ public:
 
     std::size_t filas() const { return publicadas_; }
     std::string_view ruta(std::size_t fila) const;
-    // Nothing for a row whose byte-count text was not a number.
-    std::optional<std::int64_t> bytes(std::size_t fila) const;
+    std::int64_t bytes(std::size_t fila) const;
     // The time stamp of a date column, as the scan gave it.
-    std::optional<FechaHora> fecha(std::size_t fila, int columna) const;
-    // The text of any of the five columns, as the list shows it (empty
-    // where the row has no such number).
+    FechaHora fecha(std::size_t fila, int columna) const;
+    // The text of any of the five columns, as the list shows it.
     std::string texto(std::size_t fila, int columna) const;
 
     // Rows are added in batches: agregar keeps the row aside, publicar shows
-    // all the kept rows at once. The row's path, byte count and stamps are
-    // kept; its size and date texts are made again when shown.
-    void agregar(FilaResultado&& fila);
+    // all the kept rows at once.
+    void agregar(const FilaResultado& fila);
     void publicar();
     // Removes every row, kept ones too.
     void vaciar();
@@ -56,14 +52,16 @@ public:
 
 private:
     struct FilaCompacta {
-        std::uint32_t ruta;     // the path's number among the texts
+        std::uint32_t ruta; // the path's number among the texts
         std::uint32_t largoRuta;
-        std::int64_t bytes;     // or sinNumero
-        std::int64_t fechas[2]; // milliseconds of the local stamps, or sinNumero
+        std::int64_t bytes;
+        FechaHora fechas[2]; // modified, created
     };
 
-    // Rows from publicadas_ on are kept aside, not yet shown.
-    FilasEnTrozos<FilaCompacta> filas_;
+    // Rows from publicadas_ on are kept aside, not yet shown. Growing never
+    // moves the rows already kept, so a long list never needs room for two
+    // copies of itself, as a vector that doubles does.
+    std::deque<FilaCompacta> filas_;
     std::size_t publicadas_ = 0;
     TextosEnBloques rutas_;
     ConfiguracionRegional regional_;

@@ -1,17 +1,14 @@
 #include "busquedaCli.h"
 
 #include "mensajes.h"
-#include "resumen.h"
 #include "senales.h"
 
-std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
-                        const std::function<void(FilaResultado&&)>& alEncontrar, std::optional<Identidad> excluida,
-                        bool conTextos, std::function<bool()> detener)
+std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(FilaResultado&&)>& alEncontrar,
+                        std::optional<Identidad> excluida, std::function<bool()> detener)
 {
     const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
     ContextoBusqueda contexto{
-        sistemaArchivosPosix(), regional, [indiceTipoFecha] { return indiceTipoFecha; }, instanteActual, alEncontrar,
-        [] {},
+        sistemaArchivosPosix(), [indiceTipoFecha] { return indiceTipoFecha; }, instanteActual, alEncontrar, [] {},
     };
     std::size_t noLeidos = 0;
     contexto.alNoPoderLeer = [&noLeidos](const std::string& ruta, const std::string& motivo, bool) {
@@ -19,15 +16,8 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional
         avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
     };
     contexto.excluida = excluida;
-    contexto.conTextos = conTextos;
-    contexto.fechasIso = opciones.fechas == OpcionesCli::Fechas::iso;
     contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;
     buscarArchivos(contexto, opciones.origen, opciones.dias);
     return noLeidos;
-}
-
-std::int64_t bytesDe(const FilaResultado& fila)
-{
-    return leerBytes(fila.bytes).value_or(0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The search as the command line runs it: the same scan as the window, with
-// the system's regional settings and no yields.
+// no yields.
 #include "busqueda.h"
 #include "opciones.h"
 
@@ -9,13 +9,8 @@
 
 // Runs the search; each folder or file that could not be read is named on
 // standard error. excluida: a folder left out (the destination, when it lies
-// inside the source). conTextos false: the rows carry no size and date texts.
-// The search stops at a signal, or when detener says so. Returns how many
-// could not be read.
-std::size_t buscarFilas(const OpcionesCli& opciones, const ConfiguracionRegional& regional,
-                        const std::function<void(FilaResultado&&)>& alEncontrar,
-                        std::optional<Identidad> excluida = std::nullopt, bool conTextos = true,
+// inside the source). The search stops at a signal, or when detener says so.
+// Returns how many could not be read.
+std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(FilaResultado&&)>& alEncontrar,
+                        std::optional<Identidad> excluida = std::nullopt,
                         std::function<bool()> detener = [] { return false; });
-
-// The byte count of a row.
-std::int64_t bytesDe(const FilaResultado& fila);

@@ -6,6 +6,7 @@
 #include "finDeCopia.h"
 #include "lineaDeProgreso.h"
 #include "preguntaReemplazo.h"
+#include "politicaRecursos.h"
 #include "resumen.h"
 #include "senales.h"
 
@@ -33,7 +34,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
-            opciones, regional, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida, false,
+            opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida,
             [&cola] { return cola.abandonada(); });
         cola.terminar();
     });
@@ -49,7 +50,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen =
-        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, std::thread::hardware_concurrency(),
+        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
     // A copy that ended early (the destination could not be made) stops
     // the scan too.
@@ -80,12 +81,12 @@ Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegion
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
     const std::size_t noLeidos = buscarFilas(
-        opciones, regional,
+        opciones,
         [&](FilaResultado&& fila) {
-            tamanos.push_back(bytesDe(fila));
+            tamanos.push_back(fila.bytes);
             rutas.push_back(std::move(fila.ruta));
         },
-        excluida, false);
+        excluida);
     if (senalRecibida != 0)
         return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {

@@ -38,14 +38,15 @@ Salida listar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     std::setvbuf(stdout, bufer, _IOFBF, sizeof bufer);
 
     const SenalesDeParada senales;
-    const bool paraTerminal = isatty(STDOUT_FILENO) != 0;
     std::int64_t filas = 0, bytes = 0;
-    const std::size_t noLeidos = buscarFilas(opciones, regional, [&](FilaResultado&& fila) {
-        escribirFila(stdout, fila, opciones.separarConNul, paraTerminal);
+    const FormaDeFilas forma{regional, opciones.fechas == OpcionesCli::Fechas::iso, opciones.separarConNul,
+                             isatty(STDOUT_FILENO) != 0};
+    const std::size_t noLeidos = buscarFilas(opciones, [&](FilaResultado&& fila) {
+        escribirFila(stdout, fila, forma);
         if (std::ferror(stdout))
             terminarPorSalida(errno);
         ++filas;
-        bytes += bytesDe(fila);
+        bytes += fila.bytes;
     });
     if (std::fflush(stdout) != 0)
         terminarPorSalida(errno);

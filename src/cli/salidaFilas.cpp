@@ -1,8 +1,14 @@
 #include "salidaFilas.h"
+
+#include "fechaIso.h"
 #include "mensajes.h"
+#include "tamano.h"
+#include "textoFecha.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -38,20 +44,37 @@ void agregarEscapado(std::string& texto, const std::string& campo)
 
 } // namespace
 
-void escribirFila(std::FILE* salida, const FilaResultado& fila, bool separarConNul, bool paraTerminal)
+void escribirFila(std::FILE* salida, const FilaResultado& fila, const FormaDeFilas& forma)
 {
-    thread_local std::string linea;
+    thread_local std::string linea, campo;
     linea.clear();
-    for (const std::string* campo : {&fila.ruta, &fila.tamano, &fila.modificado, &fila.creado, &fila.bytes}) {
-        if (campo != &fila.ruta)
-            linea += '\t';
-        if (paraTerminal)
-            linea += textoVisible(*campo);
-        else if (separarConNul)
-            linea += *campo;
+    const auto agregarCampo = [&](const std::string& texto) {
+        if (forma.paraTerminal)
+            linea += textoVisible(texto);
+        else if (forma.separarConNul)
+            linea += texto;
         else
-            agregarEscapado(linea, *campo);
+            agregarEscapado(linea, texto);
+    };
+    agregarCampo(fila.ruta);
+    linea += '\t';
+    campo.clear();
+    agregarTamano(campo, fila.bytes, forma.regional.separadorDecimal);
+    agregarCampo(campo);
+    for (const auto& [local, instante] : {std::pair{fila.modificado, fila.instanteModificado},
+                                          std::pair{fila.creado, fila.instanteCreado}}) {
+        linea += '\t';
+        campo.clear();
+        if (forma.fechasIso)
+            campo = textoFechaIso(instante, local);
+        else
+            agregarFechaHora(campo, local, forma.regional);
+        agregarCampo(campo);
     }
-    linea += separarConNul ? '\0' : '\n';
+    // Digits need no escape.
+    char digitos[20];
+    linea += '\t';
+    linea.append(digitos, std::to_chars(digitos, digitos + sizeof digitos, fila.bytes).ptr);
+    linea += forma.separarConNul ? '\0' : '\n';
     std::fwrite(linea.data(), 1, linea.size(), salida);
 }

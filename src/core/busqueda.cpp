@@ -1,21 +1,13 @@
 #include "busqueda.h"
 
-#include "fechaIso.h"
 #include "recorrido.h"
 #include "rutas.h"
-#include "tamano.h"
-#include "textoFecha.h"
 
 std::int32_t archivosRevisados = 0;
 
 namespace {
 
 constexpr const char* motivoFechaFueraDeIntervalo = "La fecha del archivo está fuera del intervalo admitido";
-
-std::string textoDeFecha(const ContextoBusqueda& contexto, Instante sello, FechaHora local)
-{
-    return contexto.fechasIso ? textoFechaIso(sello, local) : textoFechaHora(local, contexto.regional);
-}
 
 // A row for the file when its chosen stamp lies within the days.
 void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasDeArchivo& fechas,
@@ -39,16 +31,8 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
-        const bool conTextos = contexto.conTextos;
-        contexto.agregarFila(FilaResultado{
-            std::move(ruta),
-            conTextos ? formatearTamano(estado->tamano, contexto.regional.separadorDecimal) : std::string(),
-            conTextos ? textoDeFecha(contexto, estado->modificado, *modificado) : std::string(),
-            conTextos ? textoDeFecha(contexto, estado->creado, *creado) : std::string(),
-            std::to_string(estado->tamano),
-            modificado,
-            creado,
-        });
+        contexto.agregarFila(
+            FilaResultado{std::move(ruta), estado->tamano, *modificado, *creado, estado->modificado, estado->creado});
     } catch (const std::exception&) {
         // One file's failure never ends the scan.
     }
@@ -57,8 +41,7 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
 } // namespace
 
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta, std::optional<Identidad> excluida,
-                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener,
-                            std::shared_ptr<ListadosCompartidos> guardarListados)
+                            const std::function<void(std::int32_t cuenta)>& ceder, std::function<bool()> detener)
 {
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
@@ -68,7 +51,6 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
                  .detener = std::move(detener),
                  .excluida = excluida,
                  .examinarArchivos = false,
-                 .guardarListados = std::move(guardarListados),
              });
     return total;
 }
@@ -88,6 +70,5 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .ceder = contexto.ceder,
                         .detener = contexto.detener,
                         .excluida = contexto.excluida,
-                        .tomarListados = contexto.listadosDeLaCuenta,
                     });
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The folder scan: counts the files below a folder and lists those whose
 // chosen time stamp lies within a number of days of now.
-#include "configuracionRegional.h"
 #include "fechaHora.h"
 #include "sistemaArchivos.h"
 
@@ -14,16 +13,17 @@
 // progress display reads it.
 extern std::int32_t archivosRevisados;
 
-// One line of the result list: five texts, and the two time stamps as
-// local date-time values (the date columns sort by these).
+// One line of the result list: the file's full path, its byte count and its
+// two time stamps as local date-time values. The texts of the size and date
+// columns are made from these where the row is shown or written.
 struct FilaResultado {
     std::string ruta;
-    std::string tamano;     // size text
-    std::string modificado; // date-time text of the modification stamp
-    std::string creado;     // date-time text of the creation stamp
-    std::string bytes;      // byte count in decimal digits
-    std::optional<FechaHora> fechaModificado = std::nullopt;
-    std::optional<FechaHora> fechaCreado = std::nullopt;
+    std::int64_t bytes = 0;
+    FechaHora modificado;
+    FechaHora creado;
+    // The same stamps as instants, for texts that give the offset from UTC.
+    Instante instanteModificado = {};
+    Instante instanteCreado = {};
 };
 
 // Index of the date-kind selector: 1 selects the creation stamp, any other
@@ -34,7 +34,6 @@ constexpr int indiceSoloCreados = 1;
 // again for every file; the yield runs after every entry.
 struct ContextoBusqueda {
     SistemaArchivos& sistema;
-    const ConfiguracionRegional& regional;
     std::function<int()> indiceTipoFecha;
     std::function<Instante()> ahora;
     std::function<void(FilaResultado&&)> agregarFila;
@@ -50,26 +49,16 @@ struct ContextoBusqueda {
     // Asked after every entry: true ends the search there, the rows found
     // so far kept.
     std::function<bool()> detener = {};
-    // Listings a count of the same tree read, taken instead of reading
-    // those folders again (listadosCompartidos.h).
-    std::shared_ptr<ListadosCompartidos> listadosDeLaCuenta = nullptr;
-    // False: the rows carry no size and date texts, only the path, the byte
-    // count and the stamps (the window makes its texts when it shows them).
-    bool conTextos = true;
-    // The date texts in ISO 8601 (fechaIso.h) instead of the regional ones.
-    bool fechasIso = false;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,
 // the excluded folder left out as the search leaves it.
 // ceder runs after every entry with the count so far; detener ends the count
-// early. With guardarListados, the count keeps there each folder's listing
-// for a search of the same tree.
+// early.
 std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta,
                             std::optional<Identidad> excluida = std::nullopt,
                             const std::function<void(std::int32_t cuenta)>& ceder = {},
-                            std::function<bool()> detener = {},
-                            std::shared_ptr<ListadosCompartidos> guardarListados = nullptr);
+                            std::function<bool()> detener = {});
 
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.

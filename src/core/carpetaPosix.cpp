@@ -92,5 +92,5 @@ std::optional<Identidad> identidadDe(int descriptor)
     struct stat datos {};
     if (fstat(descriptor, &datos) != 0)
         return std::nullopt;
-    return Identidad{datos.st_dev, datos.st_ino};
+    return identidadDe(datos);
 }

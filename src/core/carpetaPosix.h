@@ -5,6 +5,7 @@
 #include "sistemaArchivos.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 inline constexpr int banderasCarpeta = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 
@@ -18,3 +19,9 @@ TipoListado tipoDe(unsigned char tipo);
 
 // Whether the open folder lies on a kernel pseudo file system.
 bool descriptorEnSistemaDelNucleo(int carpeta);
+
+// The identity of what the stat describes.
+inline Identidad identidadDe(const struct stat& datos)
+{
+    return {datos.st_dev, datos.st_ino};
+}

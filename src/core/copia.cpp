@@ -298,8 +298,7 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos)
 {
-    // A few at most: each holds descriptors, and the disk is shared.
-    hilos = std::clamp(hilos, 1u, 4u);
+    hilos = std::max(hilos, 1u);
     AvisosCopia enHilos = avisos;
     enHilos.alEmpezar = nullptr;
     return copiarConHilos(tomar, hilos, origen, destino, enHilos);

@@ -82,7 +82,8 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 // threads at once; it may wait while the next path is still being found.
 using TomarRuta = std::function<bool(std::string& ruta)>;
 
-// The same copy on several threads at once, each taking the next path when
+// The same copy on that many threads at once (politicaRecursos.h says how
+// many), each taking the next path when
 // it is free, for a copy nobody watches (the command line without a
 // terminal): its files do not depend on one another, and the kernel's work
 // for each file is spread over the processors. Every callback of avisos is

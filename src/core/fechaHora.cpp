@@ -1,50 +1,20 @@
 #include "fechaHora.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace {
 
-// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
-constexpr std::int64_t diasDesdeCivil(std::int64_t anio, unsigned mes, unsigned dia)
-{
-    anio -= mes <= 2;
-    const std::int64_t era = (anio >= 0 ? anio : anio - 399) / 400;
-    const auto anioDeEra = static_cast<unsigned>(anio - era * 400);
-    const unsigned diaDelAnio = (153 * (mes > 2 ? mes - 3 : mes + 9) + 2) / 5 + dia - 1;
-    const unsigned diaDeEra = anioDeEra * 365 + anioDeEra / 4 - anioDeEra / 100 + diaDelAnio;
-    return era * 146097 + static_cast<std::int64_t>(diaDeEra) - 719468;
-}
+using namespace std::chrono;
 
-void civilDesdeDias(std::int64_t dias, int& anio, int& mes, int& dia)
-{
-    dias += 719468;
-    const std::int64_t era = (dias >= 0 ? dias : dias - 146096) / 146097;
-    const auto diaDeEra = static_cast<unsigned>(dias - era * 146097);
-    const unsigned anioDeEra = (diaDeEra - diaDeEra / 1460 + diaDeEra / 36524 - diaDeEra / 146096) / 365;
-    const unsigned diaDelAnio = diaDeEra - (365 * anioDeEra + anioDeEra / 4 - anioDeEra / 100);
-    const unsigned mp = (5 * diaDelAnio + 2) / 153;
-    dia = static_cast<int>(diaDelAnio - (153 * mp + 2) / 5 + 1);
-    mes = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    anio = static_cast<int>(static_cast<std::int64_t>(anioDeEra) + era * 400 + (mes <= 2));
-}
+// Day 0 of the date-time value.
+constexpr sys_days diaCero = sys_days{year{1899} / December / 30};
+constexpr std::int64_t diaCeroDesde1970 = diaCero.time_since_epoch().count();
 
-// 1899-12-30 counted from 1970-01-01.
-constexpr std::int64_t diaCeroDesde1970 = -25569;
-
-std::int64_t dividirHaciaAbajo(std::int64_t a, std::int64_t b)
+// Days from 1970-01-01 to a proleptic Gregorian date.
+constexpr std::int64_t diasDesdeCivil(int anio, int mes, int dia)
 {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-bool esBisiesto(int anio)
-{
-    return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
-}
-
-int diasDelMes(int anio, int mes)
-{
-    static constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return mes == 2 && esBisiesto(anio) ? 29 : dias[mes - 1];
+    return sys_days{year{anio} / static_cast<unsigned>(mes) / static_cast<unsigned>(dia)}.time_since_epoch().count();
 }
 
 } // namespace
@@ -65,40 +35,41 @@ std::int64_t diasEntre(Instante a, Instante b)
 
 std::optional<FechaHora> fechaHoraDeCampos(const CamposFecha& c)
 {
-    if (c.anio < 1 || c.anio > 9999 || c.mes < 1 || c.mes > 12 || c.dia < 1 || c.dia > diasDelMes(c.anio, c.mes)
-        || c.hora < 0 || c.hora > 23 || c.minuto < 0 || c.minuto > 59 || c.segundo < 0 || c.segundo > 59
-        || c.milisegundo < 0 || c.milisegundo > 999)
+    if (c.anio < 1 || c.anio > 9999 || c.mes < 1 || c.mes > 12 || c.dia < 1 || c.dia > 31 || c.hora < 0 || c.hora > 23
+        || c.minuto < 0 || c.minuto > 59 || c.segundo < 0 || c.segundo > 59 || c.milisegundo < 0 || c.milisegundo > 999)
         return std::nullopt;
-    const std::int64_t dia = diasDesdeCivil(c.anio, static_cast<unsigned>(c.mes), static_cast<unsigned>(c.dia))
-                             - diaCeroDesde1970;
+    const year_month_day fecha{year{c.anio}, month{static_cast<unsigned>(c.mes)}, day{static_cast<unsigned>(c.dia)}};
+    if (!fecha.ok())
+        return std::nullopt;
+    const std::int64_t dia = (sys_days{fecha} - diaCero).count();
     const std::int64_t hora = ((c.hora * 60LL + c.minuto) * 60 + c.segundo) * 1000 + c.milisegundo;
     return FechaHora{dia * milisegundosPorDia + hora};
 }
 
 std::int64_t diaDe(FechaHora fecha)
 {
-    return dividirHaciaAbajo(fecha.milisegundos, milisegundosPorDia);
+    return floor<days>(milliseconds{fecha.milisegundos}).count();
 }
 
 int diaDeSemana(FechaHora fecha)
 {
-    // Day 0 (1899-12-30) was a Saturday.
-    return static_cast<int>(((diaDe(fecha) + 6) % 7 + 7) % 7);
+    return static_cast<int>(weekday{diaCero + days{diaDe(fecha)}}.c_encoding());
 }
 
 CamposFecha camposDe(FechaHora fecha)
 {
-    CamposFecha c;
     const std::int64_t dia = diaDe(fecha);
-    std::int64_t resto = fecha.milisegundos - dia * milisegundosPorDia;
-    civilDesdeDias(dia + diaCeroDesde1970, c.anio, c.mes, c.dia);
-    c.milisegundo = static_cast<int>(resto % 1000);
-    resto /= 1000;
-    c.segundo = static_cast<int>(resto % 60);
-    resto /= 60;
-    c.minuto = static_cast<int>(resto % 60);
-    c.hora = static_cast<int>(resto / 60);
-    return c;
+    const year_month_day civil{diaCero + days{dia}};
+    const hh_mm_ss hora{milliseconds{fecha.milisegundos - dia * milisegundosPorDia}};
+    return {
+        static_cast<int>(civil.year()),
+        static_cast<int>(static_cast<unsigned>(civil.month())),
+        static_cast<int>(static_cast<unsigned>(civil.day())),
+        static_cast<int>(hora.hours().count()),
+        static_cast<int>(hora.minutes().count()),
+        static_cast<int>(hora.seconds().count()),
+        static_cast<int>(hora.subseconds().count()),
+    };
 }
 
 std::optional<FechaHora> fechaArchivo(Instante sello)
@@ -124,10 +95,8 @@ namespace {
 // it were UTC.
 std::int64_t segundosLocales(const std::tm& local)
 {
-    return diasDesdeCivil(local.tm_year + 1900LL, static_cast<unsigned>(local.tm_mon + 1),
-                          static_cast<unsigned>(local.tm_mday))
-               * 86400
-           + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return diasDesdeCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 + local.tm_hour * 3600
+           + local.tm_min * 60 + local.tm_sec;
 }
 
 std::optional<std::int64_t> desfaseEn(std::int64_t segundos)
@@ -151,7 +120,7 @@ std::optional<FechaHora> FechasDeArchivo::operator()(Instante sello)
         return fechaArchivo(sello);
     if (horas_.empty())
         horas_.resize(16384);
-    const std::int64_t numero = dividirHaciaAbajo(sello.segundos, 3600);
+    const std::int64_t numero = floor<hours>(seconds{sello.segundos}).count();
     Hora& hora = horas_[static_cast<std::size_t>(numero) % horas_.size()];
     if (hora.numero != numero) {
         hora.numero = numero;

@@ -6,13 +6,19 @@
 // only read: every callback of the walk stays on the walk's thread.
 #include "sistemaArchivos.h"
 
-// Threads that read at first: one per processor, which keeps the system's
-// path walks going on every processor while the walk writes its rows. More
-// are added while the disk keeps them waiting.
-unsigned hilosIniciales();
+#include <memory>
 
-// The listing of a folder that starts such a walk; nullptr, with the errno
-// in error, when it cannot start. With no threads the walk reads each folder
-// itself as it gets there.
+class ListadosCompartidos;
+
+// Listings shared with another walk of the same tree (listadosCompartidos.h):
+// this walk keeps there every listing it reads, or takes from there what it
+// would read.
+struct ListadosDeOtraLectura {
+    std::shared_ptr<ListadosCompartidos> guardar, tomar;
+};
+
+// The listing of a folder that starts such a walk, read ahead by that many
+// threads at first; nullptr, with the errno in error, when it cannot start.
+// With no threads the walk reads each folder itself as it gets there.
 std::unique_ptr<Listado> listarConAnticipo(const std::string& carpeta, const LecturaDeArbol& lectura, int& error,
-                                           unsigned hilos = hilosIniciales());
+                                           unsigned hilos, ListadosDeOtraLectura compartidos = {});

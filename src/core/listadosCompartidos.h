@@ -13,6 +13,7 @@
 #include "sistemaArchivos.h"
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,3 +43,10 @@ private:
     std::size_t tomados_ = 0;
     const std::size_t maximoBytes_;
 };
+
+// The machine's file system, whose walks of whole trees keep in listados
+// every listing they read, for a walk of the same tree beside them (the
+// count, which then reads ahead only once the disk keeps it waiting)...
+std::unique_ptr<SistemaArchivos> sistemaQueGuardaListados(std::shared_ptr<ListadosCompartidos> listados);
+// ...and the one whose walks take from there what they would read.
+std::unique_ptr<SistemaArchivos> sistemaQueTomaListados(std::shared_ptr<ListadosCompartidos> listados);

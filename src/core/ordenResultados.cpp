@@ -1,7 +1,6 @@
 #include "ordenResultados.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -23,13 +22,11 @@ std::uint64_t ochoBytesPlegados(std::string_view texto, std::size_t desde)
     return numero;
 }
 
-constexpr std::uint64_t sinNumero = std::numeric_limits<std::uint64_t>::max();
-
-// Larger numbers first, and every number before sinNumero.
+// A key that puts larger numbers first.
 std::uint64_t ordenDescendente(std::int64_t numero)
 {
     const std::uint64_t creciente = static_cast<std::uint64_t>(numero) ^ (std::uint64_t{1} << 63);
-    return std::min(~creciente, sinNumero - 1);
+    return ~creciente;
 }
 
 // Length of the start shared by the paths of all rows.
@@ -117,12 +114,9 @@ std::vector<std::uint32_t> ordenPorColumna(std::size_t filas, int columna, const
     const auto claveDe = [&](std::size_t fila) -> std::uint64_t {
         if (porRuta)
             return ochoBytesPlegados(lector.ruta(fila), comun);
-        if (columna == columnaModificado || columna == columnaCreado) {
-            const auto fecha = lector.fecha(fila, columna);
-            return fecha ? ordenDescendente(diaDe(*fecha)) : sinNumero;
-        }
-        const auto bytes = lector.bytes(fila);
-        return bytes ? ordenDescendente(*bytes) : sinNumero;
+        if (columna == columnaModificado || columna == columnaCreado)
+            return ordenDescendente(diaDe(lector.fecha(fila, columna)));
+        return ordenDescendente(lector.bytes(fila));
     };
     std::vector<Elemento> elementos;
     elementos.reserve(filas);

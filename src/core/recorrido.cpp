@@ -1,6 +1,7 @@
 #include "recorrido.h"
 
 #include "motivos.h"
+#include "politicaRecursos.h"
 #include "rutas.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Listings kept open at once. Above the deepest ones, a folder's remaining
-// entries are read into memory and its listing closed; it is reopened
-// through ".." on the way back up.
-constexpr std::size_t listadosAbiertos = 32;
 
 bool esPuntoOPuntoPunto(std::string_view nombre)
 {
@@ -64,8 +60,7 @@ public:
     bool recorrer(SistemaArchivos& sistema, const std::string& carpeta)
     {
         int error = 0;
-        auto listado = sistema.listarArbol(
-            carpeta, {visita_.examinarArchivos, visita_.ceder, visita_.guardarListados, visita_.tomarListados}, error);
+        auto listado = sistema.listarArbol(carpeta, {visita_.examinarArchivos, visita_.ceder}, error);
         if (!listado) {
             avisar(carpeta, textoDeError(error), true);
             return false;
@@ -112,8 +107,7 @@ private:
     {
         if (entrada.tipo == TipoListado::carpeta)
             return entrar(entrada.nombre);
-        if (!visita_.examinarArchivos
-            && (entrada.tipo == TipoListado::archivoComun || entrada.tipo == TipoListado::otro)) {
+        if (!visita_.examinarArchivos && listadoComoArchivo(entrada.tipo)) {
             archivo(entrada.nombre, nullptr);
             return false;
         }
@@ -160,7 +154,10 @@ private:
         ruta_ += separadorDe(estiloNativo);
         ruta_ += nombre;
         niveles_.push_back({std::move(listado), identidad, ruta_.size()});
-        if (++abiertos_ > listadosAbiertos)
+        // Above the deepest listings, a folder's remaining entries are read
+        // into memory and its listing closed; it is reopened through ".."
+        // on the way back up.
+        if (++abiertos_ > listadosAbiertos_)
             cerrarUno();
         return true;
     }
@@ -262,6 +259,7 @@ private:
     }
 
     const VisitaRecorrido& visita_;
+    const std::size_t listadosAbiertos_ = politicaRecursos().listadosAbiertos;
     std::optional<Identidad> excluida_;
     std::vector<Nivel> niveles_;
     std::string ruta_;   // path text of the deepest folder

@@ -27,9 +27,6 @@ struct VisitaRecorrido {
     std::optional<Identidad> excluida = std::nullopt;
     // False: entries the listing already names as files are not examined.
     bool examinarArchivos = true;
-    // Listings shared with another walk of the tree (LecturaDeArbol).
-    std::shared_ptr<ListadosCompartidos> guardarListados = nullptr;
-    std::shared_ptr<ListadosCompartidos> tomarListados = nullptr;
 };
 
 // Walks the tree below a folder in listing order. False when the folder

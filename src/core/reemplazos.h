@@ -4,6 +4,7 @@
 // reaches the disk, then each temporary is renamed over its file. At every
 // moment each destination file is its old or its new complete version.
 #include "copiaPosix.h"
+#include "politicaRecursos.h"
 
 #include <functional>
 #include <map>
@@ -13,8 +14,8 @@
 class GrupoDeReemplazos {
 public:
     // Groups that copy side by side share the descriptors the process may
-    // open: each holds at most its part of them.
-    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(archivosPorGrupo / gruposALaVez) {}
+    // open: each holds at most its part of them (politicaRecursos.h).
+    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(temporalesPorGrupo(gruposALaVez)) {}
     // Temporaries never put in place are removed.
     ~GrupoDeReemplazos();
     GrupoDeReemplazos(const GrupoDeReemplazos&) = delete;
@@ -28,9 +29,6 @@ public:
     // it is in place).
     void confirmar(
         const std::function<void(const ReemplazoPendiente&, const std::optional<ErrorCopia>& error)>& alTerminar);
-
-    // Temporaries one group holds open at most, when it is alone.
-    static constexpr std::size_t archivosPorGrupo = 256;
 
 private:
     const std::size_t archivosPorGrupo_;

@@ -1,12 +1,7 @@
 #pragma once
 // The two status texts that sum up a result list.
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-
-// A row's byte-count text as a number; nothing when it is not all digits.
-std::optional<std::int64_t> leerBytes(std::string_view texto);
 
 // "12 archivos" (also "1 archivos").
 std::string textoCantidadArchivos(std::int64_t cantidad);

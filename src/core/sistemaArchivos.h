@@ -18,8 +18,6 @@ struct Identidad {
     friend bool operator==(const Identidad&, const Identidad&) = default;
 };
 
-class ListadosCompartidos;
-
 struct HashIdentidad {
     std::size_t operator()(const Identidad& identidad) const noexcept
     {
@@ -38,6 +36,13 @@ struct EstadoEntrada {
 
 // The entry type as the listing reports it, without following links.
 enum class TipoListado { desconocido, carpeta, archivoComun, enlace, otro };
+
+// The listing names the entry as a file (not a folder, not a link): a walk
+// that needs no file's state leaves it unexamined.
+inline bool listadoComoArchivo(TipoListado tipo)
+{
+    return tipo == TipoListado::archivoComun || tipo == TipoListado::otro;
+}
 
 // An entry examined by the listing itself, ahead of the walk: its state, or
 // the errno of the failure.
@@ -58,14 +63,10 @@ struct EntradaListado {
 struct LecturaDeArbol {
     // False: entries the listing names as files are not examined.
     bool examinarArchivos = true;
-    // Called every few milliseconds while the walk waits for what is read
-    // ahead, so that it can yield meanwhile; may be empty.
+    // Called while the walk waits for what is read ahead (after each step it
+    // runs meanwhile, and every few milliseconds of waiting), so that it can
+    // yield; it keeps its own pace (cederConLimite.h). May be empty.
     std::function<void()> alEsperar = {};
-    // Listings shared with another walk of the tree (listadosCompartidos.h):
-    // this walk keeps there every listing it reads (reading ahead only once
-    // the disk keeps it waiting), or takes from there what it would read.
-    std::shared_ptr<ListadosCompartidos> guardarListados = nullptr;
-    std::shared_ptr<ListadosCompartidos> tomarListados = nullptr;
 };
 
 // An open folder listing, read entry by entry in the system's own order.

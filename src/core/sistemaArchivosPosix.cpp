@@ -1,7 +1,10 @@
 #include "sistemaArchivos.h"
 
 #include "carpetaPosix.h"
+#include "descriptor.h"
 #include "lecturaAnticipada.h"
+#include "listadosCompartidos.h"
+#include "politicaRecursos.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -15,10 +18,7 @@ namespace {
 // Reads the folder straight from its descriptor in large blocks.
 class ListadoPosix final : public Listado {
 public:
-    explicit ListadoPosix(int descriptor) : descriptor_(descriptor) {}
-    ~ListadoPosix() override { close(descriptor_); }
-    ListadoPosix(const ListadoPosix&) = delete;
-    ListadoPosix& operator=(const ListadoPosix&) = delete;
+    explicit ListadoPosix(int descriptor) : carpeta_(descriptor) {}
 
     static std::unique_ptr<Listado> desde(int descriptor, int& error)
     {
@@ -32,14 +32,14 @@ public:
     Identidad identidad() override
     {
         if (!identidad_)
-            identidad_ = identidadDe(descriptor_).value_or(Identidad{});
+            identidad_ = identidadDe(carpeta_.numero()).value_or(Identidad{});
         return *identidad_;
     }
 
     bool siguiente(EntradaListado& entrada) override
     {
         if (posicion_ >= llenos_) {
-            const ssize_t leidos = getdents64(descriptor_, bloque_.data(), bloque_.size());
+            const ssize_t leidos = getdents64(carpeta_.numero(), bloque_.data(), bloque_.size());
             if (leidos <= 0) {
                 error_ = leidos < 0 ? errno : 0;
                 return false;
@@ -58,23 +58,23 @@ public:
 
     std::optional<EstadoEntrada> examinar(const std::string& nombre, int& error) override
     {
-        return examinarEn(descriptor_, nombre.c_str(), error);
+        return examinarEn(carpeta_.numero(), nombre.c_str(), error);
     }
 
     std::unique_ptr<Listado> abrir(const std::string& nombre, int& error) override
     {
-        return desde(openat(descriptor_, nombre.c_str(), banderasCarpeta), error);
+        return desde(openat(carpeta_.numero(), nombre.c_str(), banderasCarpeta), error);
     }
 
     std::unique_ptr<Listado> abrirContenedora(int& error) override
     {
-        return desde(openat(descriptor_, "..", banderasCarpeta | O_NOFOLLOW), error);
+        return desde(openat(carpeta_.numero(), "..", banderasCarpeta | O_NOFOLLOW), error);
     }
 
-    bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(descriptor_); }
+    bool esSistemaDelNucleo() override { return descriptorEnSistemaDelNucleo(carpeta_.numero()); }
 
 private:
-    int descriptor_;
+    const Descriptor carpeta_;
     std::optional<Identidad> identidad_;
     int error_ = 0;
     alignas(dirent64) std::array<char, 32768> bloque_;
@@ -82,8 +82,16 @@ private:
     std::size_t posicion_ = 0;
 };
 
+// The machine's file system; its walks of whole trees read ahead, keeping
+// or taking the listings another walk beside them takes or kept.
 class SistemaArchivosPosix final : public SistemaArchivos {
 public:
+    explicit SistemaArchivosPosix(PapelDeLectura papel = PapelDeLectura::unica,
+                                  std::shared_ptr<ListadosCompartidos> listados = nullptr)
+        : papel_(papel), listados_(std::move(listados))
+    {
+    }
+
     std::unique_ptr<Listado> listar(const std::string& carpeta, int& error) override
     {
         return ListadoPosix::desde(open(carpeta.c_str(), banderasCarpeta), error);
@@ -91,16 +99,9 @@ public:
 
     std::unique_ptr<Listado> listarArbol(const std::string& carpeta, const LecturaDeArbol& lectura, int& error) override
     {
-        // A walk that keeps its listings for another walk reads ahead only
-        // once the disk keeps it waiting: from memory, reading each folder
-        // itself costs it least. The walk that takes them has that one
-        // beside it on a processor, and starts with one thread fewer.
-        unsigned hilos = hilosIniciales();
-        if (lectura.guardarListados)
-            hilos = 0;
-        else if (lectura.tomarListados)
-            hilos = std::max(1u, hilos - 1);
-        return listarConAnticipo(carpeta, lectura, error, hilos);
+        ListadosDeOtraLectura compartidos;
+        (papel_ == PapelDeLectura::guardaListados ? compartidos.guardar : compartidos.tomar) = listados_;
+        return listarConAnticipo(carpeta, lectura, error, hilosDeLecturaAlEmpezar(papel_), std::move(compartidos));
     }
 
     bool existeCarpeta(const std::string& ruta) override
@@ -116,6 +117,10 @@ public:
         int error = 0;
         return examinarEn(AT_FDCWD, ruta.c_str(), error);
     }
+
+private:
+    const PapelDeLectura papel_;
+    const std::shared_ptr<ListadosCompartidos> listados_;
 };
 
 } // namespace
@@ -124,4 +129,14 @@ SistemaArchivos& sistemaArchivosPosix()
 {
     static SistemaArchivosPosix sistema;
     return sistema;
+}
+
+std::unique_ptr<SistemaArchivos> sistemaQueGuardaListados(std::shared_ptr<ListadosCompartidos> listados)
+{
+    return std::make_unique<SistemaArchivosPosix>(PapelDeLectura::guardaListados, std::move(listados));
+}
+
+std::unique_ptr<SistemaArchivos> sistemaQueTomaListados(std::shared_ptr<ListadosCompartidos> listados)
+{
+    return std::make_unique<SistemaArchivosPosix>(PapelDeLectura::tomaListados, std::move(listados));
 }

@@ -1,5 +1,7 @@
 #include "tamano.h"
 
+#include <charconv>
+
 namespace {
 
 struct Unidad {
@@ -15,9 +17,8 @@ constexpr Unidad unidades[] = {
 
 } // namespace
 
-std::string formatearTamano(std::int64_t bytes, const std::string& separadorDecimal)
+void agregarTamano(std::string& texto, std::int64_t bytes, const std::string& separadorDecimal)
 {
-    std::string texto;
     const std::uint64_t magnitud = bytes < 0 ? 0 - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
     if (bytes < 0)
         texto += '-';
@@ -39,8 +40,10 @@ std::string formatearTamano(std::int64_t bytes, const std::string& separadorDeci
     const std::uint64_t entera = centesimas / 100;
     const auto decimales = static_cast<unsigned>(centesimas % 100);
 
-    if (entera > 0)
-        texto += std::to_string(entera);
+    if (entera > 0) {
+        char digitos[20];
+        texto.append(digitos, std::to_chars(digitos, digitos + sizeof digitos, entera).ptr);
+    }
     if (decimales != 0) {
         texto += separadorDecimal;
         texto += static_cast<char>('0' + decimales / 10);
@@ -48,6 +51,12 @@ std::string formatearTamano(std::int64_t bytes, const std::string& separadorDeci
             texto += static_cast<char>('0' + decimales % 10);
     }
     texto += nombre;
+}
+
+std::string formatearTamano(std::int64_t bytes, const std::string& separadorDecimal)
+{
+    std::string texto;
+    agregarTamano(texto, bytes, separadorDecimal);
     return texto;
 }
 

@@ -8,6 +8,9 @@
 // arithmetic; trailing zero decimals and a bare separator are dropped.
 std::string formatearTamano(std::int64_t bytes, const std::string& separadorDecimal);
 
+// The same text, added at the end of texto.
+void agregarTamano(std::string& texto, std::int64_t bytes, const std::string& separadorDecimal);
+
 // The size text as a sentence shows it: "0 bytes" where the list writes
 // " bytes".
 std::string tamanoEnFrase(std::int64_t bytes, const std::string& separadorDecimal);

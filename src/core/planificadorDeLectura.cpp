@@ -1,0 +1,396 @@
+// The life of a task (EstadoTarea), each change under the lock:
+//
+//                  found by its folder's step          handed to the walk
+//   sinAbrir ------------------------------> porAbrir      (sinAbrir, porAbrir,
+//     ^  |                                      |          porLeer, enPausa:
+//     |  |  the walk asks            a thread   |          the walk runs the
+//     |  +------------------+  +----------------+          step itself)
+//     |                     v  v
+//     +--- descriptors ---- enCurso <------------ porLeer <----+
+//          ran short          |   \                            |
+//          while ahead        |    +--> enPausa -- more to ----+
+//                             v          (enough read ahead,   read ahead
+//                         terminada       or read only when
+//                                         the walk asks)
+//
+//   Dropped by the walk: enCurso -> enCursoCancelada -> (step ends) -> cancelada;
+//   any other state -> cancelada.
+//
+// What the lock guards:
+//
+// | what                                    | who changes it                     |
+// |-----------------------------------------|------------------------------------|
+// | every task's estado, lotes, adelanto    | the walk and the threads, locked   |
+// | porAbrir_, porLeer_ (the queued tasks)  | with estado, in pasarA             |
+// | esperada_, esperasSeguidas_, delDisco_  | the walk and the threads, locked   |
+// | fin_, hilos_, valesDeHilos_             | the walk, locked                   |
+// | a task's reading fields (the step's)    | not the lock: whoever runs the     |
+// |                                         | step (enCurso) alone; read by      |
+// |                                         | others locked, while none runs     |
+//
+// Who decides: the walk takes what it needs next, running its step itself
+// unless a thread is at it; the threads take the first queued task in the
+// walk's order; whoever ran a step publishes it (queues its subfolders and
+// puts the task back), under the lock.
+#include "planificadorDeLectura.h"
+
+#include <pthread.h>
+#include <sys/resource.h>
+
+#include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <system_error>
+
+namespace {
+
+// Lotes of one folder read ahead of the walk.
+constexpr std::size_t lotesAdelantados = 4;
+// Steps in a row that waited for the disk, less those that did not, that
+// add one more thread; one step in pasosPorMedida is measured.
+constexpr int esperasParaOtroHilo = 8;
+constexpr unsigned pasosPorMedida = 4;
+// How long the walk waits for a step before it yields.
+constexpr std::chrono::milliseconds intervaloDeEspera{2};
+
+// The nice value of the threads that read ahead: below the walk's thread,
+// which writes the rows or keeps the window live, so that it gets a
+// processor at once when it needs one. On Linux each thread has its own.
+int prioridadDebajoDeEste()
+{
+    errno = 0;
+    const int actual = getpriority(PRIO_PROCESS, 0);
+    return std::min(errno == 0 ? actual + 10 : 10, 19);
+}
+
+[[maybe_unused]] bool cambioPermitido(EstadoTarea de, EstadoTarea a)
+{
+    using E = EstadoTarea;
+    switch (a) {
+    case E::porAbrir: return de == E::sinAbrir;
+    case E::porLeer: return de == E::enPausa;
+    case E::enCurso: return de == E::sinAbrir || de == E::porAbrir || de == E::porLeer || de == E::enPausa;
+    case E::sinAbrir:
+    case E::enPausa:
+    case E::terminada:
+    case E::enCursoCancelada: return de == E::enCurso;
+    case E::cancelada: return de != E::enCurso && de != E::cancelada;
+    }
+    return false;
+}
+
+long esperasDelHilo()
+{
+    rusage uso{};
+    getrusage(RUSAGE_THREAD, &uso);
+    return uso.ru_nvcsw;
+}
+
+} // namespace
+
+bool PlanificadorDeLectura::PorClave::operator()(const Tarea* a, const Tarea* b) const
+{
+    if (a->clave != b->clave)
+        return a->clave < b->clave;
+    return std::less<const Tarea*>{}(a, b);
+}
+
+PlanificadorDeLectura::PlanificadorDeLectura(Paso paso, std::function<void()> alEsperar, Cupo& hilos,
+                                             Cupo& adelantadas)
+    : paso_(std::move(paso)), alEsperar_(std::move(alEsperar)), cupoHilos_(hilos), cupoAdelantadas_(adelantadas),
+      prioridadDeHilos_(prioridadDebajoDeEste())
+{
+}
+
+PlanificadorDeLectura::~PlanificadorDeLectura()
+{
+    {
+        const std::lock_guard cierre(mutex_);
+        fin_ = true;
+    }
+    trabajo_.notify_all();
+    for (std::thread& hilo : hilos_)
+        hilo.join();
+}
+
+void PlanificadorDeLectura::iniciarHilos(unsigned cantidad)
+{
+    const std::lock_guard cierre(mutex_);
+    for (unsigned i = 0; i < cantidad; ++i)
+        sumarHilo();
+}
+
+bool PlanificadorDeLectura::entregar(Tarea& tarea, int& error)
+{
+    std::vector<LotePtr> basura;
+    std::unique_lock cierre(mutex_);
+    liberarAdelanto(tarea);
+    while (tarea.estado == EstadoTarea::enCurso || !tarea.abierta())
+        hacerOEsperar(tarea, cierre, basura);
+    error = tarea.errorAlAbrir;
+    return error == 0;
+}
+
+bool PlanificadorDeLectura::tomarLote(Tarea& tarea, LotePtr& lote, int& error)
+{
+    std::vector<LotePtr> basura;
+    std::unique_lock cierre(mutex_);
+    if (lote)
+        descartar(std::move(lote), basura);
+    for (;;) {
+        if (!tarea.lotes.empty()) {
+            lote = std::move(tarea.lotes.front());
+            tarea.lotes.pop_front();
+            seguir(tarea);
+            return true;
+        }
+        if (tarea.estado == EstadoTarea::terminada) {
+            error = tarea.errorListado;
+            return false;
+        }
+        hacerOEsperar(tarea, cierre, basura);
+    }
+}
+
+void PlanificadorDeLectura::soltar(Tarea& tarea, LotePtr lote)
+{
+    std::vector<LotePtr> basura;
+    const std::lock_guard cierre(mutex_);
+    if (lote)
+        descartar(std::move(lote), basura);
+    cancelar(tarea, basura);
+}
+
+// The walk needs the next step of the task: it runs it itself unless a
+// thread is already at it; then it runs another step meanwhile, as a wait
+// costs more than a step from memory, and yields after it, in case the
+// thread at the task does not get a processor. Once steps wait for the disk
+// it waits instead, yielding every few milliseconds: a step from the disk
+// would keep it from yielding for long.
+void PlanificadorDeLectura::hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre,
+                                          std::vector<LotePtr>& basura)
+{
+    assert(tarea.estado != EstadoTarea::cancelada && tarea.estado != EstadoTarea::enCursoCancelada);
+    std::shared_ptr<Tarea> otra;
+    Tarea* paso = nullptr;
+    if (tarea.estado != EstadoTarea::enCurso) {
+        pasarA(tarea, EstadoTarea::enCurso);
+        paso = &tarea;
+    } else if (!delDisco_ && hayTrabajo() && (otra = tomarTrabajo())) {
+        paso = otra.get();
+    }
+    if (!paso) {
+        esperada_ = &tarea;
+        const bool aTiempo = listo_.wait_for(cierre, intervaloDeEspera) == std::cv_status::no_timeout;
+        esperada_ = nullptr;
+        if (!aTiempo)
+            ceder(cierre);
+        return;
+    }
+    cierre.unlock();
+    auto [resultado, espero] = avanzarMidiendo(*paso);
+    cierre.lock();
+    publicar(*paso, std::move(resultado), espero, basura, otra != nullptr);
+    if (otra)
+        ceder(cierre);
+}
+
+void PlanificadorDeLectura::ceder(std::unique_lock<std::mutex>& cierre)
+{
+    if (!alEsperar_)
+        return;
+    cierre.unlock();
+    alEsperar_();
+    cierre.lock();
+}
+
+void PlanificadorDeLectura::trabajar()
+{
+    setpriority(PRIO_PROCESS, 0, prioridadDeHilos_);
+    for (;;) {
+        std::shared_ptr<Tarea> tarea;
+        {
+            std::unique_lock cierre(mutex_);
+            trabajo_.wait(cierre, [this] { return fin_ || hayTrabajo(); });
+            if (fin_)
+                return;
+            tarea = tomarTrabajo();
+            if (!tarea)
+                continue;
+        }
+        auto [resultado, espero] = avanzarMidiendo(*tarea);
+        // The task and the discarded lotes go after the lock: freeing them
+        // may close descriptors.
+        std::vector<LotePtr> basura;
+        const std::lock_guard cierre(mutex_);
+        publicar(*tarea, std::move(resultado), espero, basura, true);
+    }
+}
+
+// A step, and whether it had to wait for the system (the disk) on the way.
+// Only one step in pasosPorMedida is measured: asking the system costs two
+// calls, as much as a small step's own reading.
+std::pair<ResultadoPaso, std::optional<bool>> PlanificadorDeLectura::avanzarMidiendo(Tarea& tarea)
+{
+    thread_local unsigned pasos = 0;
+    if (++pasos % pasosPorMedida != 0)
+        return {paso_(tarea), std::nullopt};
+    const long antes = esperasDelHilo();
+    ResultadoPaso resultado = paso_(tarea);
+    return {std::move(resultado), esperasDelHilo() != antes};
+}
+
+// Steps that wait for the disk leave the processors idle: while most steps
+// wait, one more thread keeps one more read going, within the run's share.
+// A wait now and then (for a lock of the system) is no reason.
+void PlanificadorDeLectura::contarEspera(std::optional<bool> medido)
+{
+    if (!medido)
+        return;
+    if (!*medido) {
+        esperasSeguidas_ -= esperasSeguidas_ > 0 ? 1 : 0;
+    } else if (++esperasSeguidas_ == esperasParaOtroHilo) {
+        esperasSeguidas_ = 0;
+        delDisco_ = true;
+        sumarHilo();
+    }
+}
+
+// The threads start with every signal blocked, so that signals reach the
+// walk's thread as before.
+void PlanificadorDeLectura::sumarHilo()
+{
+    if (fin_)
+        return;
+    Vale vale = cupoHilos_.tomar();
+    if (!vale)
+        return;
+    sigset_t todas, antes;
+    sigfillset(&todas);
+    pthread_sigmask(SIG_BLOCK, &todas, &antes);
+    try {
+        hilos_.emplace_back([this] { trabajar(); });
+        valesDeHilos_.push_back(std::move(vale));
+    } catch (const std::system_error&) {
+    }
+    pthread_sigmask(SIG_SETMASK, &antes, nullptr);
+}
+
+bool PlanificadorDeLectura::hayTrabajo() const
+{
+    return !porLeer_.empty() || (!porAbrir_.empty() && cupoAdelantadas_.hayLugar());
+}
+
+// The task first in the walk's order among those that can go on.
+std::shared_ptr<Tarea> PlanificadorDeLectura::tomarTrabajo()
+{
+    Tarea* tarea = porLeer_.empty() ? nullptr : *porLeer_.begin();
+    if (!porAbrir_.empty() && (!tarea || PorClave{}(*porAbrir_.begin(), tarea))) {
+        if (Vale vale = cupoAdelantadas_.tomar()) {
+            tarea = *porAbrir_.begin();
+            tarea->adelanto = std::move(vale);
+        }
+    }
+    if (!tarea)
+        return nullptr;
+    pasarA(*tarea, EstadoTarea::enCurso);
+    return tarea->shared_from_this();
+}
+
+void PlanificadorDeLectura::publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero,
+                                     std::vector<LotePtr>& basura, bool adelante)
+{
+    contarEspera(espero);
+    if (tarea.estado == EstadoTarea::enCursoCancelada) {
+        if (paso.lote)
+            basura.push_back(std::move(paso.lote));
+        pasarA(tarea, EstadoTarea::cancelada);
+        return;
+    }
+    if (paso.lote) {
+        for (EntradaLeida& entrada : paso.lote->entradas)
+            if (entrada.subcarpeta)
+                pasarA(*entrada.subcarpeta, EstadoTarea::porAbrir);
+        tarea.lotes.push_back(std::move(paso.lote));
+    }
+    if (adelante && !tarea.descriptor && faltanDescriptores(tarea.errorAlAbrir)) {
+        // Opened ahead while descriptors ran short: fewer are opened ahead
+        // from now on, and the walk opens this one itself when it gets there.
+        cupoAdelantadas_.reducir();
+        liberarAdelanto(tarea);
+        tarea.errorAlAbrir = 0;
+        pasarA(tarea, EstadoTarea::sinAbrir);
+    } else if (paso.fin) {
+        if (!tarea.descriptor)
+            liberarAdelanto(tarea);
+        pasarA(tarea, EstadoTarea::terminada);
+    } else {
+        pasarA(tarea, EstadoTarea::enPausa);
+        seguir(tarea);
+    }
+    if (esperada_ == &tarea)
+        listo_.notify_one();
+}
+
+// Every change of state; the queues hold exactly the tasks in their state.
+void PlanificadorDeLectura::pasarA(Tarea& tarea, EstadoTarea estado)
+{
+    assert(cambioPermitido(tarea.estado, estado));
+    if (tarea.estado == EstadoTarea::porAbrir)
+        porAbrir_.erase(&tarea);
+    else if (tarea.estado == EstadoTarea::porLeer)
+        porLeer_.erase(&tarea);
+    tarea.estado = estado;
+    if (estado == EstadoTarea::porAbrir || estado == EstadoTarea::porLeer) {
+        (estado == EstadoTarea::porAbrir ? porAbrir_ : porLeer_).insert(&tarea);
+        trabajo_.notify_one();
+    }
+}
+
+// Back in the queue if there is more to read ahead.
+void PlanificadorDeLectura::seguir(Tarea& tarea)
+{
+    if (tarea.estado == EstadoTarea::enPausa && !tarea.soloAPedido && tarea.lotes.size() < lotesAdelantados)
+        pasarA(tarea, EstadoTarea::porLeer);
+}
+
+void PlanificadorDeLectura::liberarAdelanto(Tarea& tarea)
+{
+    if (!tarea.adelanto)
+        return;
+    tarea.adelanto.soltar();
+    trabajo_.notify_one();
+}
+
+// A lote the walk is done with: its subfolders not handed over are not read
+// any more.
+void PlanificadorDeLectura::descartar(LotePtr lote, std::vector<LotePtr>& basura)
+{
+    for (EntradaLeida& entrada : lote->entradas)
+        if (entrada.subcarpeta)
+            cancelar(*entrada.subcarpeta, basura);
+    basura.push_back(std::move(lote));
+}
+
+// The task and every task below it not handed to the walk. Their lotes go
+// to basura, which keeps the tasks alive until the lock is left.
+void PlanificadorDeLectura::cancelar(Tarea& raiz, std::vector<LotePtr>& basura)
+{
+    std::vector<Tarea*> pila{&raiz};
+    while (!pila.empty()) {
+        Tarea& tarea = *pila.back();
+        pila.pop_back();
+        if (tarea.estado == EstadoTarea::cancelada || tarea.estado == EstadoTarea::enCursoCancelada)
+            continue;
+        liberarAdelanto(tarea);
+        pasarA(tarea, tarea.estado == EstadoTarea::enCurso ? EstadoTarea::enCursoCancelada : EstadoTarea::cancelada);
+        for (auto& lote : tarea.lotes) {
+            for (EntradaLeida& entrada : lote->entradas)
+                if (entrada.subcarpeta)
+                    pila.push_back(entrada.subcarpeta.get());
+            basura.push_back(std::move(lote));
+        }
+        tarea.lotes.clear();
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The scheduler of a tree read ahead of its walk: the tasks waiting, a few
+// threads that run their steps in the walk's order, and the walk's own
+// requests for what it needs next.
+#include "tareaDeLectura.h"
+#include "pasoDeLectura.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+class PlanificadorDeLectura {
+public:
+    using Paso = std::function<ResultadoPaso(Tarea&)>;
+
+    // alEsperar runs on the walk's thread while it waits for a step; may be
+    // empty. The threads and the folders opened ahead are taken from the
+    // run's shares.
+    PlanificadorDeLectura(Paso paso, std::function<void()> alEsperar, Cupo& hilos = cupoHilosDeLectura(),
+                          Cupo& adelantadas = cupoCarpetasAdelantadas());
+    ~PlanificadorDeLectura();
+    PlanificadorDeLectura(const PlanificadorDeLectura&) = delete;
+    PlanificadorDeLectura& operator=(const PlanificadorDeLectura&) = delete;
+
+    // Threads that read ahead; fewer, or none, when the system or the
+    // run's share refuses them: the walk then reads on its own.
+    void iniciarHilos(unsigned cantidad);
+
+    // Hands a task to the walk once it is open (the walk opens it itself
+    // when no thread has); false, with the errno, when it could not be opened.
+    bool entregar(Tarea& tarea, int& error);
+
+    // The next lote of a task handed over, in place of the one the walk is
+    // done with; false at the end of the listing, with its error.
+    bool tomarLote(Tarea& tarea, LotePtr& lote, int& error);
+
+    // The walk is done with the task: nothing of it or below it is read any more.
+    void soltar(Tarea& tarea, LotePtr lote);
+
+private:
+    struct PorClave {
+        bool operator()(const Tarea* a, const Tarea* b) const;
+    };
+    using Cola = std::set<Tarea*, PorClave>;
+
+    void trabajar();
+    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<LotePtr>& basura);
+    std::pair<ResultadoPaso, std::optional<bool>> avanzarMidiendo(Tarea& tarea);
+    void contarEspera(std::optional<bool> medido);
+    void sumarHilo();
+    bool hayTrabajo() const;
+    std::shared_ptr<Tarea> tomarTrabajo();
+    // adelante: the step ran ahead of the walk (on a thread, or on the walk's
+    // thread for another task while it waited), not for the walk itself.
+    void publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero, std::vector<LotePtr>& basura,
+                  bool adelante);
+    void pasarA(Tarea& tarea, EstadoTarea estado);
+    void seguir(Tarea& tarea);
+    void encolar(Tarea& tarea, EstadoTarea cola);
+    void liberarAdelanto(Tarea& tarea);
+    void descartar(LotePtr lote, std::vector<LotePtr>& basura);
+    void cancelar(Tarea& raiz, std::vector<LotePtr>& basura);
+    void ceder(std::unique_lock<std::mutex>& cierre);
+
+    const Paso paso_;
+    const std::function<void()> alEsperar_;
+    Cupo& cupoHilos_;
+    Cupo& cupoAdelantadas_;
+    const int prioridadDeHilos_;
+    std::mutex mutex_;
+    std::condition_variable trabajo_; // the threads wait for work
+    std::condition_variable listo_;   // the walk waits for the task it needs
+    const Tarea* esperada_ = nullptr;
+    Cola porAbrir_, porLeer_;
+    int esperasSeguidas_ = 0; // steps that waited, less those that did not
+    bool delDisco_ = false;   // steps were seen waiting for the disk
+    bool fin_ = false;
+    std::vector<std::thread> hilos_;
+    std::vector<Vale> valesDeHilos_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// How many threads and descriptors the work of a run takes, decided here
+// alone, once per run, for the count, the scan and the copy; and the shares
+// of them that walks running at once (the window's count and scan) take
+// from, so that together they hold no more than one walk would.
+#include <atomic>
+#include <cstddef>
+
+struct PoliticaRecursos {
+    // Threads that read a tree ahead of its walk at first: one per
+    // processor keeps the system's path walks going on every processor
+    // while the walk writes its rows.
+    unsigned hilosDeLectura = 1;
+    // Threads reading ahead at most, all walks together, as they are added
+    // while the disk keeps the reads waiting.
+    unsigned maximoHilosDeLectura = 16;
+    // Folders opened ahead at most, all walks together: a quarter of the
+    // descriptors the process may open, so the walks' own listings and the
+    // copy always find room.
+    std::size_t carpetasAdelantadas = 128;
+    // Listings one walk keeps open at once; above the deepest ones a
+    // folder's remaining entries are kept in memory and its listing closed.
+    std::size_t listadosAbiertos = 32;
+    // Files copied side by side where nobody watches: one per processor, a
+    // few at most, as each holds descriptors and the disk is shared.
+    unsigned copiasALaVez = 1;
+    // Temporaries the replacement groups of a copy hold open, all groups
+    // together.
+    std::size_t temporalesAbiertos = 256;
+};
+
+// Read from the machine (processors, the open-file limit) when a run (a
+// walk, a copy) starts, so that a limit lowered meanwhile is kept to.
+PoliticaRecursos politicaRecursos();
+
+// Who reads a tree: the only walk of it; a walk that keeps its listings for
+// another one beside it (the window's count); the walk that takes them.
+enum class PapelDeLectura { unica, guardaListados, tomaListados };
+
+// Threads a walk starts reading ahead with. The walk that keeps its
+// listings reads ahead only once the disk keeps it waiting: from memory,
+// reading each folder itself costs it least. The walk that takes them has
+// that one beside it on a processor, and starts with one thread fewer.
+unsigned hilosDeLecturaAlEmpezar(PapelDeLectura papel);
+
+// Temporaries one replacement group may hold open when that many groups
+// copy side by side.
+std::size_t temporalesPorGrupo(unsigned gruposALaVez);
+
+// The errno says the process or the system has no descriptor left.
+bool faltanDescriptores(int error);
+
+class Cupo;
+
+// One unit taken from a Cupo, given back when it is dropped.
+class Vale {
+public:
+    Vale() = default;
+    explicit Vale(Cupo* cupo) : cupo_(cupo) {}
+    Vale(Vale&& otro) noexcept : cupo_(otro.cupo_) { otro.cupo_ = nullptr; }
+    Vale& operator=(Vale&& otro) noexcept;
+    Vale(const Vale&) = delete;
+    Vale& operator=(const Vale&) = delete;
+    ~Vale() { soltar(); }
+
+    explicit operator bool() const { return cupo_ != nullptr; }
+    void soltar();
+
+private:
+    Cupo* cupo_ = nullptr;
+};
+
+// A number of units that any thread takes and gives back.
+class Cupo {
+public:
+    explicit Cupo(std::size_t maximo) : maximo_(maximo) {}
+    // An empty vale when every unit is taken.
+    Vale tomar();
+    // Descriptors ran short below the maximum: from now on, at most half
+    // of what is taken now (one at least).
+    void reducir();
+    void fijarMaximo(std::size_t maximo) { maximo_ = maximo; }
+    bool hayLugar() const { return tomados_ < maximo_; }
+    std::size_t tomados() const { return tomados_; }
+
+private:
+    friend class Vale;
+    std::atomic<std::size_t> maximo_;
+    std::atomic<std::size_t> tomados_{0};
+};
+
+// The shares of the walks running at once. The folders opened ahead take
+// their maximum from the policy again as a walk starts.
+Cupo& cupoHilosDeLectura();
+Cupo& cupoCarpetasAdelantadas();
