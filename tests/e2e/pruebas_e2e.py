@@ -15,6 +15,7 @@ output there.
 
 import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -347,8 +348,11 @@ def carpetaYCopia(sesion):
     esperar(lambda: habilitado(copiar), "'Copiar!' to be enabled")
     pulsarAbriendoVentana(copiar)
     pregunta = esperarMensaje(sesion, lambda t: t.startswith("Va a copiar"), "the copy question")
-    igual(textoDeMensaje(pregunta), f"Va a copiar 4 archivos en {destino}\nTamaño total 8 KB.\n¿Continuar?",
-          "the copy question")
+    # What the copy will do, and the destination's free room (which changes from run to run).
+    igual(re.sub(r"libres en el destino: [^\n]*", "libres en el destino: …", textoDeMensaje(pregunta)),
+          f"Va a copiar 4 archivos en {destino}\nTamaño total 8 KB.\n"
+          "Nuevos: 4. A reemplazar o preguntar: 0. Al día, se dejan: 0.\n"
+          "Se escribirán 8 KB; libres en el destino: …\n¿Continuar?", "the copy question")
     igual(nombresDeBotones(pregunta), ["Sí", "No"], "the copy question's buttons")
     responder(sesion, pregunta, "Sí")
 
