@@ -65,7 +65,7 @@ for dias in 30 999999999; do
   informar "búsqueda en la ventana, -d $dias" "$(printf '%s\n' "${t_v[@]}" | mediana)" "$(printf '%s\n' "${t_c[@]}" | mediana)"
 done
 
-bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1p
+bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
 bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1p
 bench/comparar_reemplazo.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
 

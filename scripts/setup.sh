@@ -18,7 +18,9 @@ paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark
   # a kill injected at a chosen system call
   strace
   # real destinations the tests make and mount: FAT32, exFAT and NTFS through FUSE, btrfs and xfs
-  fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g btrfs-progs xfsprogs e2fsprogs)
+  fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g btrfs-progs xfsprogs e2fsprogs
+  # a FUSE destination of the tests' own that writes down its syncs
+  libfuse3-dev pkg-config)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || faltan+=("$p")

@@ -403,6 +403,15 @@ TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
     EXPECT_EQ(leerContenido(tmp / "copias/hoy/sub/b.txt"), "bb");
 }
 
+// A home with a FIFO: every scheduled run would fail for it otherwise.
+TEST_F(CopiaCliTest, UnaTuberiaEnElOrigenNoEsUnError)
+{
+    ASSERT_EQ(mkfifo((tmp / "origen/sub/tuberia").c_str(), 0600), 0);
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(r.errores, "Copiados 2 de 3 archivos (7 bytes). No son archivos comunes: 1.\n");
+}
+
 TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
 {
     tmp.escribir("destino/a.txt", "viejo");

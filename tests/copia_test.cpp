@@ -1,14 +1,19 @@
 // Copying files on real folders made for each test.
 #include "carpetaTemporal.h"
 #include "avanceCopia.h"
+#include "atributosDeCopia.h"
 #include "copia.h"
+#include "otroUsuario.h"
 #include "regionales.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +22,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <algorithm>
@@ -145,28 +151,22 @@ TEST_F(CopiaTest, CadaFilaSaleDeSuPropiaCarpeta)
 }
 
 // In a folder the copy made, names are not examined before copying: a file
-// that takes the name meanwhile is still asked about, never written over.
-TEST_F(CopiaTest, NombreOcupadoDuranteLaCopiaEnCarpetaNuevaPregunta)
+// that takes the name meanwhile is never written over, and the copy that
+// was to get the name fails with the reason.
+TEST_F(CopiaTest, NombreOcupadoDuranteLaCopiaEnCarpetaNuevaNoSePisa)
 {
     const std::string a = tmp.escribir("origen/sub/a", "nuevo");
-    for (const bool reemplazarlo : {false, true}) {
-        SCOPED_TRACE(reemplazarlo);
-        const std::string destino = tmp / (reemplazarlo ? "destino-si" : "destino-no");
-        bool ocupado = false;
-        alAvanzar = [&] {
-            if (!std::exchange(ocupado, true))
-                tmp.escribir(destino.substr(tmp.ruta().size() + 1) + "/sub/a", "ajeno");
-        };
-        reemplazar = reemplazarlo;
-        preguntas.clear();
-        const ResumenCopia r = copiar({a}, tmp / "origen", destino);
-        EXPECT_EQ(preguntas, std::vector<std::string>{destino + "/sub/a"});
-        EXPECT_EQ(leerContenido(destino + "/sub/a"), reemplazarlo ? "nuevo" : "ajeno");
-        EXPECT_EQ(r.copiados, reemplazarlo ? 1u : 0u);
-        EXPECT_EQ(r.omitidos, reemplazarlo ? 0u : 1u);
-        EXPECT_TRUE(r.fallos.empty());
-        EXPECT_EQ(temporalesEn(destino + "/sub"), 0u);
-    }
+    bool ocupado = false;
+    alAvanzar = [&] {
+        if (!std::exchange(ocupado, true))
+            tmp.escribir("destino/sub/a", "ajeno");
+    };
+    const ResumenCopia r = copiar({a}, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(leerContenido(tmp / "destino/sub/a"), "ajeno");
+    EXPECT_EQ(r.copiados, 0u);
+    ASSERT_EQ(r.fallos.size(), 1u);
+    EXPECT_EQ(motivoDe(r.fallos[0].error), "Apareció otro archivo con ese nombre durante la copia");
+    EXPECT_EQ(temporalesEn(tmp / "destino/sub"), 0u);
 }
 
 TEST_F(CopiaTest, ExistentePreguntaYNoLoConservaSiLoReemplaza)
@@ -195,16 +195,7 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     tmp.escribir("origen/a", "x");
     tmp.escribir("fuera/victima", "intacto");
     tmp.carpeta("destino/ocupado/dentro");
-    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
-    ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
     ASSERT_EQ(symlink("/proc/self/status", (tmp / "origen/del-nucleo").c_str()), 0);
-    const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un direccion{};
-    direccion.sun_family = AF_UNIX;
-    const std::string rutaEnchufe = tmp / "origen/enchufe";
-    ASSERT_LT(rutaEnchufe.size(), sizeof direccion.sun_path);
-    rutaEnchufe.copy(direccion.sun_path, rutaEnchufe.size());
-    ASSERT_EQ(bind(enchufe, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
     tmp.escribir("destino/archivo", "no es carpeta");
     ASSERT_EQ(symlink((tmp / "fuera").c_str(), (tmp / "destino/enlace").c_str()), 0);
     ASSERT_EQ(symlink((tmp / "fuera/victima").c_str(), (tmp / "destino/nombre-enlace").c_str()), 0);
@@ -216,9 +207,6 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
         std::string relativa, motivo;
     } casos[] = {
         {"no-existe", "No existe el archivo de origen"},
-        {"tuberia", "No es un archivo común"},
-        {"dispositivo", "No es un archivo común"},
-        {"enchufe", "No es un archivo común"},
         {"del-nucleo", "No es un archivo común"},
         {"ocupado", "El destino es una carpeta"},
         {"archivo/a", "Una parte de la ruta no es una carpeta"},
@@ -238,7 +226,31 @@ TEST_F(CopiaTest, FallosConSuMotivoReal)
     EXPECT_TRUE(S_ISLNK(estado(tmp / "destino/roto").st_mode));
     EXPECT_FALSE(existe(tmp / "no-existe"));
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
+// FIFOs, sockets and devices are left out on purpose, never opened: counted
+// apart, no failure.
+TEST_F(CopiaTest, LoQueNoEsArchivoComunSeCuentaAparte)
+{
+    const std::string archivo = tmp.escribir("origen/a", "x");
+    ASSERT_EQ(mkfifo((tmp / "origen/tuberia").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/null", (tmp / "origen/dispositivo").c_str()), 0);
+    const int enchufe = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::string rutaEnchufe = tmp / "origen/enchufe";
+    ASSERT_LT(rutaEnchufe.size(), sizeof direccion.sun_path);
+    rutaEnchufe.copy(direccion.sun_path, rutaEnchufe.size());
+    ASSERT_EQ(bind(enchufe, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+    const ResumenCopia r = copiar({tmp / "origen/tuberia", archivo, tmp / "origen/dispositivo", rutaEnchufe},
+                                  tmp / "origen", tmp / "destino");
     close(enchufe);
+    EXPECT_TRUE(r.fallos.empty());
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_EQ(r.noComunes, 3u);
+    EXPECT_EQ(textoResumen(r, 4, ","), "Copiados 1 de 4 archivos (1 bytes). No son archivos comunes: 3.");
+    for (const char* nombre : {"tuberia", "dispositivo", "enchufe"})
+        EXPECT_FALSE(existe(tmp / (std::string("destino/") + nombre))) << nombre;
 }
 
 TEST_F(CopiaTest, ElDestinoPuedeSerUnEnlace)
@@ -308,23 +320,193 @@ TEST_F(CopiaTest, OrigenDentroDelDestinoNoSeSobreescribe)
                                    "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
 }
 
-TEST_F(CopiaTest, ElDuenoDistintoNoRecibeSetuidNiSetgid)
+// The source reached through a bind mount of a folder below the destination:
+// walking ".." from the mount's top leaves the mount, so each folder the copy
+// opens below the destination is told by its identity.
+TEST_F(CopiaTest, OrigenMontadoDentroDelDestinoNoSeSobreescribe)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mount --bind requiere root";
+    tmp.escribir("R/fotos/playa.jpg", "ORIGINAL");
+    tmp.escribir("R/fotos/fotos/playa.jpg", "más hondo");
+    const std::string montado = tmp.carpeta("M");
+    if (mount((tmp / "R/fotos").c_str(), montado.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "mount --bind no se pudo hacer: " << std::strerror(errno);
+    const ResumenCopia r = copiar({montado + "/playa.jpg", montado + "/fotos/playa.jpg"}, montado, tmp / "R");
+    umount2(montado.c_str(), MNT_DETACH);
+    EXPECT_EQ(leerContenido(tmp / "R/fotos/playa.jpg"), "ORIGINAL");
+    EXPECT_EQ(leerContenido(tmp / "R/playa.jpg"), "ORIGINAL");
+    EXPECT_EQ(r.copiados, 1u);
+    EXPECT_TRUE(r.fallos.empty());
+    EXPECT_EQ(notasDeCopia(r), std::vector<std::string>{
+                                   "La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella."});
+}
+
+// Sets or clears the attributes of a path (chattr); false where the file
+// system has none.
+bool fijarAtributos(const std::string& ruta, int banderas)
+{
+    const int abierto = open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool hecho = abierto >= 0 && ioctl(abierto, FS_IOC_SETFLAGS, &banderas) == 0;
+    if (abierto >= 0)
+        close(abierto);
+    return hecho;
+}
+
+// Root may do anything but change a file marked immutable or append-only:
+// the failure names the attribute, not a permission.
+TEST_F(CopiaTest, DestinoInmutableOSoloParaAgregarLoDice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "chattr +i requiere root";
+    const struct {
+        std::string nombre, motivo;
+    } casos[] = {
+        {"inmutable", "El destino está marcado como inmutable (chattr +i)."},
+        {"agregar", "El destino solo admite agregar datos (chattr +a)."},
+        {"carpeta/nuevo", "El destino está marcado como inmutable (chattr +i)."}, // a new file in a marked folder
+    };
+    std::vector<std::string> rutas;
+    for (const auto& caso : casos)
+        rutas.push_back(tmp.escribir("origen/" + caso.nombre, "nuevo"));
+    tmp.escribir("destino/inmutable", "viejo");
+    tmp.escribir("destino/agregar", "viejo");
+    tmp.carpeta("destino/carpeta");
+    if (!fijarAtributos(tmp / "destino/inmutable", FS_IMMUTABLE_FL))
+        GTEST_SKIP() << "el sistema de archivos de la carpeta temporal no admite chattr";
+    ASSERT_TRUE(fijarAtributos(tmp / "destino/agregar", FS_APPEND_FL));
+    ASSERT_TRUE(fijarAtributos(tmp / "destino/carpeta", FS_IMMUTABLE_FL));
+    const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
+    for (const char* marcado : {"destino/inmutable", "destino/agregar", "destino/carpeta"})
+        fijarAtributos(tmp / marcado, 0);
+    ASSERT_EQ(r.fallos.size(), std::size(casos));
+    for (const auto& caso : casos) {
+        const auto fallo = std::find_if(r.fallos.begin(), r.fallos.end(),
+                                        [&](const FalloCopia& f) { return f.ruta == tmp / ("origen/" + caso.nombre); });
+        ASSERT_NE(fallo, r.fallos.end()) << caso.nombre;
+        EXPECT_EQ(motivoDe(fallo->error), caso.motivo) << caso.nombre;
+    }
+    EXPECT_EQ(leerContenido(tmp / "destino/inmutable"), "viejo");
+    EXPECT_EQ(leerContenido(tmp / "destino/agregar"), "viejo");
+    EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
+}
+
+// Run as root, copies keep their source's owner and group, and so their
+// setuid, setgid and sticky bits.
+TEST_F(CopiaTest, ComoRootArchivosYCarpetasConservanSuDueno)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "hace falta ser root para dar el archivo a otro dueño";
-    const std::string ajeno = tmp.escribir("origen/ajeno", "programa");
+    const std::string ajeno = tmp.escribir("origen/casa/ajeno", "programa");
     ASSERT_EQ(chown(ajeno.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(ajeno.c_str(), 07755), 0);
-    const std::string propio = tmp.escribir("origen/propio", "programa");
-    ASSERT_EQ(chmod(propio.c_str(), 04755), 0);
+    ASSERT_EQ(chown((tmp / "origen/casa").c_str(), 65534, 100), 0);
     const std::string otroGrupo = tmp.escribir("origen/otro-grupo", "programa");
     ASSERT_EQ(chown(otroGrupo.c_str(), 0, 65534), 0);
     ASSERT_EQ(chmod(otroGrupo.c_str(), 06755), 0);
-    const ResumenCopia r = copiar({ajeno, propio, otroGrupo}, tmp / "origen", tmp / "destino");
-    ASSERT_EQ(r.copiados, 3u);
-    EXPECT_EQ(estado(tmp / "destino/ajeno").st_mode & 07777, 0755u);
-    EXPECT_EQ(estado(tmp / "destino/propio").st_mode & 07777, 04755u);
-    EXPECT_EQ(estado(tmp / "destino/otro-grupo").st_mode & 07777, 04755u);
+    const ResumenCopia r = copiar({ajeno, otroGrupo}, tmp / "origen", tmp / "destino");
+    ASSERT_EQ(r.copiados, 2u);
+    const struct stat copiaAjena = estado(tmp / "destino/casa/ajeno"), casa = estado(tmp / "destino/casa"),
+                      copiaOtroGrupo = estado(tmp / "destino/otro-grupo");
+    EXPECT_EQ(std::make_tuple(copiaAjena.st_uid, copiaAjena.st_gid, copiaAjena.st_mode & 07777),
+              std::make_tuple(65534u, 65534u, 07755u));
+    EXPECT_EQ(std::make_tuple(casa.st_uid, casa.st_gid), std::make_tuple(65534u, 100u));
+    EXPECT_EQ(std::make_tuple(copiaOtroGrupo.st_gid, copiaOtroGrupo.st_mode & 07777), std::make_tuple(65534u, 06755u));
+}
+
+// Where the destination keeps another owner than the source's, the copy
+// must not become setuid or setgid for that owner.
+TEST(ModoDeCopia, ElDuenoDistintoNoRecibeSetuidNiSetgid)
+{
+    CarpetaTemporal tmp;
+    const int copia = open(tmp.escribir("copia").c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat suya {};
+    ASSERT_EQ(fstat(copia, &suya), 0);
+    const struct {
+        uid_t dueno;
+        gid_t grupo;
+        mode_t modo, esperado;
+    } casos[] = {
+        {suya.st_uid + 1, suya.st_gid, 07755, 0755},
+        {suya.st_uid, suya.st_gid, 07755, 07755},
+        {suya.st_uid, suya.st_gid + 1, 06755, 04755},
+        {suya.st_uid, suya.st_gid, 0640, 0640},
+    };
+    for (const auto& caso : casos) {
+        struct stat origen {};
+        origen.st_uid = caso.dueno;
+        origen.st_gid = caso.grupo;
+        origen.st_mode = S_IFREG | caso.modo;
+        EXPECT_EQ(modoDeCopia(origen, copia), caso.esperado) << std::oct << caso.modo;
+    }
+    close(copia);
+}
+
+// A private folder stays private; a folder without the owner's writing gets
+// that mode only once its files are in it.
+TEST_F(CopiaTest, CarpetasConElModoDeSuOrigen)
+{
+    // Run as root, the test copies as an ordinary user, in folders of hers.
+    const bool comoRoot = geteuid() == 0;
+    ASSERT_EQ(chmod(tmp.ruta().c_str(), 0755), 0);
+    tmp.carpeta("origen");
+    ASSERT_TRUE(!comoRoot || chown((tmp / "origen").c_str(), 65534, 65534) == 0);
+    std::string diario, fijo;
+    {
+        const ComoOtroUsuario otro;
+        diario = tmp.escribir("origen/privado/diario.txt", "secreto");
+        fijo = tmp.escribir("origen/fija/dentro/f", "f");
+        ASSERT_EQ(chmod((tmp / "origen/privado").c_str(), 0700), 0);
+        ASSERT_EQ(chmod((tmp / "origen/fija").c_str(), 0555), 0);
+    }
+    tmp.carpeta("destino");
+    ASSERT_TRUE(!comoRoot || chown((tmp / "destino").c_str(), 65534, 65534) == 0);
+    ResumenCopia r;
+    {
+        const ComoOtroUsuario otro;
+        r = copiar({diario, fijo}, tmp / "origen", tmp / "destino");
+    }
+    EXPECT_EQ(r.copiados, 2u);
+    EXPECT_TRUE(r.fallos.empty()) << motivoDe(r.fallos.front().error);
+    EXPECT_EQ(estado(tmp / "destino/privado").st_mode & 07777, 0700u);
+    EXPECT_EQ(estado(tmp / "destino/fija").st_mode & 07777, 0555u);
+    EXPECT_EQ(leerContenido(tmp / "destino/fija/dentro/f"), "f");
+    chmod((tmp / "origen/fija").c_str(), 0755);
+    chmod((tmp / "destino/fija").c_str(), 0755);
+}
+
+// An access list (group::r--, mask::rw-) and a user attribute go with the
+// copy; the temporaries' mark does not.
+TEST_F(CopiaTest, ListaDeAccesoYAtributosDeUsuarioViajanConLaCopia)
+{
+    const std::string archivo = tmp.escribir("origen/sub/nota.txt", "texto");
+    if (setxattr(archivo.c_str(), "user.nota", "importante", 10, 0) != 0)
+        GTEST_SKIP() << "la carpeta temporal no admite atributos extendidos";
+    // The kernel's form of an access list: a version, then tag, permissions, id.
+    struct Entrada {
+        std::uint16_t etiqueta, permisos;
+        std::uint32_t id;
+    };
+    struct {
+        std::uint32_t version = 2;
+        Entrada entradas[4] = {{0x01, 6, ~0u}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+    } lista;
+    if (setxattr(archivo.c_str(), "system.posix_acl_access", &lista, sizeof lista, 0) != 0)
+        GTEST_SKIP() << "la carpeta temporal no admite listas de acceso";
+    ASSERT_EQ(setxattr((tmp / "origen/sub").c_str(), "user.carpeta", "c", 1, 0), 0);
+    const ResumenCopia r = copiarUno("sub/nota.txt");
+    ASSERT_EQ(r.copiados, 1u);
+    const auto atributo = [](const std::string& ruta, const char* nombre) {
+        char valor[256] = {};
+        const ssize_t largo = getxattr(ruta.c_str(), nombre, valor, sizeof valor);
+        return largo < 0 ? std::string("(ninguno)") : std::string(valor, static_cast<std::size_t>(largo));
+    };
+    const std::string copia = tmp / "destino/sub/nota.txt";
+    EXPECT_EQ(atributo(copia, "user.nota"), "importante");
+    EXPECT_EQ(atributo(copia, "system.posix_acl_access"), atributo(archivo, "system.posix_acl_access"));
+    EXPECT_EQ(estado(copia).st_mode & 0777, 0664u); // the mask shows as the group's bits
+    EXPECT_EQ(atributo(copia, "user.tarvelo"), "(ninguno)");
+    EXPECT_EQ(atributo(tmp / "destino/sub", "user.carpeta"), "c");
 }
 
 TEST_F(CopiaTest, OrigenQueCambiaDuranteLaCopiaNoQuedaComoCopiado)
@@ -593,7 +775,8 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         for (const FalloCopia& fallo : r.fallos)
             fallos.push_back(fallo.ruta + ": " + motivoDe(fallo.error));
         std::sort(fallos.begin(), fallos.end());
-        return testing::PrintToString(std::make_tuple(r.copiados, r.omitidos, r.bytesCopiados, r.detenida, fallos));
+        return testing::PrintToString(
+            std::make_tuple(r.copiados, r.omitidos, r.noComunes, r.bytesCopiados, r.detenida, fallos));
     };
     for (const Reemplazo respuesta : {Reemplazo::siATodo, Reemplazo::noATodo}) {
         const std::string sucesiva = tmp / "sucesiva", paralela = tmp / "paralela";
@@ -609,7 +792,8 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         const ResumenCopia varias = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
                                                      tmp / "origen", paralela, avisos);
         EXPECT_EQ(resumenDe(varias), resumenDe(una));
-        EXPECT_EQ(varias.fallos.size(), 2u);
+        EXPECT_EQ(varias.fallos.size(), 1u);
+        EXPECT_EQ(varias.noComunes, 1u);
         for (const std::string& ruta : rutas) {
             const std::string relativa = ruta.substr((tmp / "origen/").size());
             if (relativa.starts_with("c")) {

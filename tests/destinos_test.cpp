@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <chrono>
 #include <ctime>
+#include <dirent.h>
+#include <sched.h>
+#include <set>
+#include <sstream>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +25,8 @@ struct Corrida {
     std::string errores;
 };
 
-// tarvelo-cli without a terminal, as a scheduled run.
-Corrida correr(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
+// tarvelo-cli without a terminal, as a scheduled run, started.
+pid_t lanzar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
 {
     const std::string errores = tmp / "errores";
     const pid_t hijo = fork();
@@ -35,9 +42,20 @@ Corrida correr(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return hijo;
+}
+
+Corrida esperar(const CarpetaTemporal& tmp, pid_t hijo)
+{
     int estado = 0;
     waitpid(hijo, &estado, 0);
-    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado), leerContenido(errores)};
+    return {WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado), leerContenido(tmp / "errores")};
+}
+
+// tarvelo-cli without a terminal, as a scheduled run.
+Corrida correr(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
+{
+    return esperar(tmp, lanzar(tmp, std::move(argumentos)));
 }
 
 struct CasoDestino {
@@ -126,6 +144,193 @@ TEST(DestinoReal, ApagarPierdeLoQueNoLlegoAlDisco)
     ASSERT_TRUE(destino.apagar());
     EXPECT_EQ(leerContenido(guardado), "a salvo");
     EXPECT_EQ(leerContenido(escrito), "");
+}
+
+// Files of a few kilobytes, each its own content, as a first copy meets them.
+std::vector<std::string> archivosNuevos(const CarpetaTemporal& tmp, int cuantos)
+{
+    std::vector<std::string> nombres;
+    for (int i = 0; i < cuantos; ++i) {
+        nombres.push_back("f" + std::to_string(i));
+        tmp.escribir("origen/" + nombres.back(), std::string(4096 + i, static_cast<char>('a' + i % 26)));
+    }
+    return nombres;
+}
+
+// Every file under its final name holds all its data; how many there are.
+std::size_t completosTrasElApagon(const CarpetaTemporal& tmp, const std::string& copia,
+                                  const std::vector<std::string>& nombres)
+{
+    std::size_t presentes = 0;
+    for (const std::string& nombre : nombres) {
+        struct stat datos {};
+        if (lstat((copia + "/" + nombre).c_str(), &datos) != 0)
+            continue;
+        ++presentes;
+        EXPECT_TRUE(leerContenido(copia + "/" + nombre) == leerContenido(tmp / ("origen/" + nombre))) << nombre;
+    }
+    return presentes;
+}
+
+// A power loss right after the summary: every file it counts is on the disk.
+TEST(DestinoReal, ApagonTrasElResumenConservaCadaArchivoCopiado)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(SistemaDestino::ext4, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << "ext4: " << destino.motivo();
+    const std::vector<std::string> nombres = archivosNuevos(tmp, 200);
+    const std::string copia = destino.punto() + "/copia";
+    const Corrida corrida = correr(tmp, {"-d", "3", tmp / "origen", copia});
+    ASSERT_EQ(corrida.codigo, 0) << corrida.errores;
+    ASSERT_TRUE(corrida.errores.starts_with("Copiados 200 de 200")) << corrida.errores;
+    ASSERT_TRUE(destino.apagar());
+    EXPECT_EQ(completosTrasElApagon(tmp, copia, nombres), 200u);
+}
+
+// A power loss in the middle of a first copy, after the file system wrote
+// its journal (as it does every few seconds): no file has its name without
+// its data.
+TEST(DestinoReal, ApagonDuranteLaCopiaNoDejaArchivosVacios)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(SistemaDestino::ext4, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << "ext4: " << destino.motivo();
+    const std::vector<std::string> nombres = archivosNuevos(tmp, 3000);
+    const std::string copia = destino.punto() + "/copia";
+    ASSERT_EQ(mkdir(copia.c_str(), 0755), 0);
+    const int aviso = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(aviso, copia.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t hijo = lanzar(tmp, {"-d", "3", tmp / "origen", copia});
+    // Waits for the first final names, then the power goes.
+    std::size_t nombrados = 0;
+    alignas(inotify_event) char eventos[16384];
+    while (nombrados < 300) {
+        const ssize_t leidos = read(aviso, eventos, sizeof eventos);
+        if (leidos <= 0)
+            break;
+        for (ssize_t i = 0; i < leidos;) {
+            const auto* evento = reinterpret_cast<const inotify_event*>(eventos + i);
+            if (evento->len > 0 && std::string_view(evento->name).find(".tarvelo") != 0)
+                ++nombrados;
+            i += static_cast<ssize_t>(sizeof(inotify_event) + evento->len);
+        }
+    }
+    close(aviso);
+    kill(hijo, SIGKILL);
+    esperar(tmp, hijo);
+    const int carpeta = open(copia.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(carpeta); // the journal written, the data of unsynced files not
+    close(carpeta);
+    ASSERT_TRUE(destino.apagar());
+    EXPECT_GT(completosTrasElApagon(tmp, copia, nombres), 0u);
+}
+
+// A FUSE destination of the test's own that writes down the syncs and names
+// of its files: where a sync of the whole file system does not reach the
+// storage, each file is synced before it gets its name.
+TEST(DestinoReal, EnFuseCadaArchivoSeSincronizaAntesDeTenerNombre)
+{
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "montar FUSE requiere root y /dev/fuse";
+    CarpetaTemporal tmp;
+    const std::string fondo = tmp.carpeta("fondo"), punto = tmp.carpeta("montado"), registro = tmp / "registro";
+    const std::vector<std::string> nombres = archivosNuevos(tmp, 20);
+    for (int i = 0; i < 10; ++i)
+        tmp.escribir("fondo/copia/" + nombres[i], "versión anterior");
+    const pid_t demonio = fork();
+    if (demonio == 0) {
+        execl(RUTA_FUSE_CONTADO, RUTA_FUSE_CONTADO, fondo.c_str(), registro.c_str(), punto.c_str(), nullptr);
+        _exit(127);
+    }
+    int estado = 0;
+    waitpid(demonio, &estado, 0); // the daemon goes on in the background once mounted
+    struct stat montado {}, arriba {};
+    if (stat(punto.c_str(), &montado) != 0 || stat(tmp.ruta().c_str(), &arriba) != 0 || montado.st_dev == arriba.st_dev)
+        GTEST_SKIP() << "no se pudo montar fuse_contado";
+    const Corrida corrida = correr(tmp, {"--reemplazar", "siempre", "-d", "3", tmp / "origen", punto + "/copia"});
+    const pid_t desmontar = fork();
+    if (desmontar == 0) {
+        execlp("umount", "umount", punto.c_str(), nullptr);
+        _exit(127);
+    }
+    waitpid(desmontar, &estado, 0);
+    ASSERT_EQ(corrida.codigo, 0) << corrida.errores;
+    std::set<std::string> sincronizados, nombrados;
+    std::istringstream lineas(leerContenido(registro));
+    for (std::string accion, desde, hacia; lineas >> accion >> desde;) {
+        if (accion == "sync") {
+            sincronizados.insert(desde);
+            continue;
+        }
+        lineas >> hacia;
+        EXPECT_TRUE(sincronizados.contains(desde)) << desde << " recibió el nombre " << hacia << " sin sincronizarse";
+        nombrados.insert(hacia);
+    }
+    for (const std::string& nombre : nombres)
+        EXPECT_TRUE(nombrados.contains("/copia/" + nombre)) << nombre;
+}
+
+// Whether some thread of the process, or of a child of it, waits for an
+// answer of FUSE.
+bool esperaAFuse(pid_t proceso)
+{
+    const std::string tareas = "/proc/" + std::to_string(proceso) + "/task";
+    DIR* carpeta = opendir(tareas.c_str());
+    bool espera = false;
+    while (const dirent* tarea = carpeta != nullptr && !espera ? readdir(carpeta) : nullptr) {
+        if (tarea->d_name[0] == '.')
+            continue;
+        const std::string esta = tareas + "/" + tarea->d_name;
+        espera = leerContenido(esta + "/wchan").find("request_wait_answer") != std::string::npos;
+        std::istringstream hijos(leerContenido(esta + "/children"));
+        for (pid_t hijo = 0; !espera && hijos >> hijo;)
+            espera = esperaAFuse(hijo);
+    }
+    if (carpeta != nullptr)
+        closedir(carpeta);
+    return espera;
+}
+
+// A destination that stops answering (its FUSE daemon stopped): SIGTERM
+// still ends the run within two seconds.
+TEST(DestinoReal, TerminarConElDestinoDetenido)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(SistemaDestino::fat32, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << "fat32: " << destino.motivo();
+    archivosNuevos(tmp, 300);
+    const std::string copia = destino.punto() + "/copia";
+    ASSERT_EQ(mkdir(copia.c_str(), 0755), 0);
+    const int aviso = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(aviso, copia.c_str(), IN_CREATE), 0);
+    const pid_t hijo = lanzar(tmp, {"-d", "3", tmp / "origen", copia});
+    // The daemon stops once the copy writes its first file.
+    alignas(inotify_event) char eventos[4096];
+    ASSERT_GT(read(aviso, eventos, sizeof eventos), 0);
+    close(aviso);
+    ASSERT_TRUE(destino.detener());
+    using Reloj = std::chrono::steady_clock;
+    for (const auto hasta = Reloj::now() + std::chrono::seconds(10); !esperaAFuse(hijo) && Reloj::now() < hasta;)
+        sched_yield();
+    ASSERT_TRUE(esperaAFuse(hijo));
+    kill(hijo, SIGTERM);
+    const auto enviada = Reloj::now();
+    int estado = 0;
+    while (waitpid(hijo, &estado, WNOHANG) == 0 && Reloj::now() - enviada < std::chrono::seconds(4))
+        sched_yield();
+    const auto tardanza = Reloj::now() - enviada;
+    if (tardanza >= std::chrono::seconds(4)) {
+        kill(hijo, SIGKILL);
+        destino.reanudar();
+        waitpid(hijo, &estado, 0);
+    }
+    EXPECT_LT(tardanza, std::chrono::seconds(2));
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 128 + SIGTERM) << estado;
+    EXPECT_EQ(leerContenido(tmp / "errores"), "Copia cancelada: el destino no responde.\n");
+    destino.reanudar();
 }
 
 } // namespace

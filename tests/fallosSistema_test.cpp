@@ -15,6 +15,8 @@ namespace {
 bool fallarClose = false;
 bool fallarSyncfs = false;
 int llamadasSyncfs = 0;
+int fallarSyncfsDesde = 0; // the call, counted from 1, from which syncfs fails
+int llamadasDesdeFallo = 0;
 int llamadasFsync = 0;
 
 } // namespace
@@ -37,6 +39,8 @@ int __wrap_close(int descriptor)
 int __wrap_syncfs(int descriptor)
 {
     ++llamadasSyncfs;
+    if (fallarSyncfsDesde > 0 && ++llamadasDesdeFallo >= fallarSyncfsDesde)
+        fallarSyncfs = true;
     if (!fallarSyncfs)
         return __real_syncfs(descriptor);
     errno = EIO;
@@ -60,7 +64,11 @@ namespace {
 
 class FallosSistemaTest : public testing::Test {
 protected:
-    void TearDown() override { fallarClose = fallarSyncfs = false; }
+    void TearDown() override
+    {
+        fallarClose = fallarSyncfs = false;
+        fallarSyncfsDesde = llamadasDesdeFallo = 0;
+    }
 
     ResumenCopia copiar(const std::vector<std::string>& rutas)
     {
@@ -91,7 +99,9 @@ TEST_F(FallosSistemaTest, CloseQueFallaNoDejaNadaConNombreFinal)
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
-TEST_F(FallosSistemaTest, SincroniaQueFallaNoReemplazaNada)
+// Neither a replacement nor a new file gets its name without its data on
+// the storage.
+TEST_F(FallosSistemaTest, SincroniaQueFallaNoNombraNada)
 {
     std::vector<std::string> rutas;
     for (const char* nombre : {"a", "b", "c"}) {
@@ -101,25 +111,43 @@ TEST_F(FallosSistemaTest, SincroniaQueFallaNoReemplazaNada)
     rutas.push_back(tmp.escribir("origen/nuevo", "nuevo"));
     fallarSyncfs = true;
     const ResumenCopia r = copiar(rutas);
-    EXPECT_EQ(r.copiados, 1u); // the new file replaces nothing
-    ASSERT_EQ(r.fallos.size(), 3u);
+    EXPECT_EQ(r.copiados, 0u);
+    ASSERT_EQ(r.fallos.size(), 4u);
+    for (const FalloCopia& fallo : r.fallos)
+        EXPECT_EQ(motivoDe(fallo.error), "Error de lectura o escritura en el disco");
     for (const char* nombre : {"a", "b", "c"})
         EXPECT_EQ(leerContenido(tmp / (std::string("destino/") + nombre)), "anterior");
+    EXPECT_EQ(access((tmp / "destino/nuevo").c_str(), F_OK), -1);
     EXPECT_EQ(temporalesEn(tmp / "destino"), 0u);
 }
 
-TEST_F(FallosSistemaTest, ReemplazosSinUnaSincroniaPorArchivo)
+// New files and replacements alike: one sync per group of 256, and one more
+// for the last group's names.
+TEST_F(FallosSistemaTest, SinUnaSincroniaPorArchivo)
 {
     std::vector<std::string> rutas;
     for (int i = 0; i < 1100; ++i) {
         rutas.push_back(tmp.escribir("origen/f" + std::to_string(i), "nuevo"));
-        tmp.escribir("destino/f" + std::to_string(i), "anterior");
+        if (i % 2 == 0)
+            tmp.escribir("destino/f" + std::to_string(i), "anterior");
     }
     llamadasSyncfs = llamadasFsync = 0;
     const ResumenCopia r = copiar(rutas);
     EXPECT_EQ(r.copiados, 1100u);
     EXPECT_EQ(llamadasFsync, 0);
-    EXPECT_EQ(llamadasSyncfs, 5); // groups of 256
+    EXPECT_EQ(llamadasSyncfs, 6);
+}
+
+// A sync that fails after the last names were given: the copy does not say
+// those files are safe.
+TEST_F(FallosSistemaTest, SincroniaDeLosNombresQueFallaEsUnFallo)
+{
+    const std::string nuevo = tmp.escribir("origen/nuevo", "contenido");
+    fallarSyncfsDesde = 2;
+    const ResumenCopia r = copiar({nuevo});
+    EXPECT_EQ(r.copiados, 0u);
+    ASSERT_EQ(r.fallos.size(), 1u);
+    EXPECT_EQ(motivoDe(r.fallos[0].error), "Error de lectura o escritura en el disco");
 }
 
 } // namespace

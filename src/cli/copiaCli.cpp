@@ -8,6 +8,7 @@
 #include "preguntaReemplazo.h"
 #include "politicaRecursos.h"
 #include "resumen.h"
+#include "salidaAsegurada.h"
 #include "senales.h"
 
 #include <cstdio>
@@ -61,11 +62,8 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     return terminarCopia(resumen, cola.puestas() - resumen.filasDelDestino, noLeidos, opciones, regional);
 }
 
-} // namespace
-
-Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
+Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
-    const SenalesDeParada senales;
     // An existing destination inside the source is left out of the scan.
     const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
     const auto excluida = destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt;
@@ -109,4 +107,12 @@ Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegion
     const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
     linea.terminar();
     return terminarCopia(resumen, rutas.size(), noLeidos, opciones, regional);
+}
+
+} // namespace
+
+Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
+{
+    const SenalesDeParada senales;
+    trabajarConSalidaAsegurada([&] { return copiar(opciones, regional); });
 }

@@ -25,6 +25,18 @@ int descriptorDeSenal()
     return avisoDeSenal[0];
 }
 
+void avisoDeSenalPropio()
+{
+    int nuevo[2] = {-1, -1};
+    if (pipe2(nuevo, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    const int viejos[2] = {avisoDeSenal[0], avisoDeSenal[1]};
+    avisoDeSenal[1] = nuevo[1];
+    avisoDeSenal[0] = nuevo[0];
+    close(viejos[0]);
+    close(viejos[1]);
+}
+
 SenalesDeParada::SenalesDeParada()
 {
     if (pipe2(avisoDeSenal, O_CLOEXEC | O_NONBLOCK) != 0)

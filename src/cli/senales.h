@@ -10,6 +10,8 @@
 extern std::atomic<int> senalRecibida;
 // Readable once a signal came, so a wait for input can end on it.
 int descriptorDeSenal();
+// A child process's own descriptor of signals, apart from its parent's.
+void avisoDeSenalPropio();
 
 // While it lives, the three signals set senalRecibida, except those the
 // program was started with ignored. A second signal ends the program at once

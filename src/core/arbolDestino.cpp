@@ -103,8 +103,9 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, Err
     abierta_.reset();
     Descriptor actual(fcntl(raiz_.numero(), F_DUPFD_CLOEXEC, 0));
     bool creada = false; // the last folder was made now: no stale temporary can be in it
+    bool enElOrigen = false;
     std::size_t inicio = 0;
-    while (actual.abierto() && inicio < relativa.size()) {
+    while (actual.abierto() && inicio < relativa.size() && !enElOrigen) {
         std::size_t fin = relativa.find('/', inicio);
         if (fin == std::string_view::npos)
             fin = relativa.size();
@@ -119,15 +120,22 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, Err
         actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada);
         if (!actual.abierto())
             return nullptr;
+        if (creada)
+            hechas_.push_back({std::string(relativa.substr(0, fin)), Descriptor(fcntl(actual.numero(), F_DUPFD_CLOEXEC, 0))});
+        if (!creada && evitadas_ != nullptr) {
+            const auto identidad = identidadDe(actual.numero());
+            enElOrigen = identidad && evitadas_->contains(*identidad);
+        }
     }
     if (!actual.abierto()) {
         fallo = {errno, FaseCopia::destino};
         return nullptr;
     }
-    if (const auto identidad = limpiarTemporales_ ? identidadDe(actual.numero()) : std::nullopt)
+    if (const auto identidad = limpiarTemporales_ && !enElOrigen ? identidadDe(actual.numero()) : std::nullopt)
         limpias_->limpiarUnaVez(actual.numero(), *identidad, creada);
     relativaAbierta_ = relativa;
     abierta_ = std::make_shared<Descriptor>(std::move(actual));
     abiertaEsNueva_ = creada;
+    abiertaEnElOrigen_ = enElOrigen;
     return abierta_;
 }

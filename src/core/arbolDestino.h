@@ -4,6 +4,7 @@
 // its parent's descriptor with O_NOFOLLOW, so a link planted inside the
 // destination cannot lead a copy elsewhere. The destination itself may be a
 // link: the user named it.
+#include "carpetaDeOrigen.h"
 #include "descriptor.h"
 #include "motivos.h"
 #include "sistemaArchivos.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The folders whose stale temporaries were removed, shared by the copies
 // that write side by side into one destination: each folder is cleaned
@@ -59,6 +61,22 @@ public:
     // copy wrote can be in it.
     bool ultimaEsNueva() const { return abierta_ && abiertaEsNueva_; }
 
+    // The folders carpeta made since the last call, outermost first, each
+    // with its path below the destination, for the attributes of their
+    // source folders.
+    struct CarpetaHecha {
+        std::string relativa;
+        Descriptor carpeta;
+    };
+    std::vector<CarpetaHecha> tomarHechas() { return std::exchange(hechas_, {}); }
+
+    // Folders of the source: a folder below the destination that is one of
+    // them (by identity, whatever path, link or bind mount leads there)
+    // stops carpeta, which gives it without going further or cleaning it.
+    void evitar(const IdentidadesDeCarpetas* carpetasDelOrigen) { evitadas_ = carpetasDelOrigen; }
+    // The folder carpeta gave last is, or lies below, a folder of the source.
+    bool ultimaEnElOrigen() const { return abierta_ && abiertaEnElOrigen_; }
+
 private:
     Descriptor raiz_;
     Identidad identidad_;
@@ -66,6 +84,9 @@ private:
     std::string relativaAbierta_;
     std::shared_ptr<Descriptor> abierta_;
     bool abiertaEsNueva_ = false;
+    bool abiertaEnElOrigen_ = false;
+    std::vector<CarpetaHecha> hechas_;
+    const IdentidadesDeCarpetas* evitadas_ = nullptr;
     std::shared_ptr<CarpetasLimpias> limpias_;
     bool limpiarTemporales_ = true;
 };

@@ -14,6 +14,8 @@ LugarDeOrigen CarpetaDeOrigen::lugar(const std::string& ruta)
     if (carpeta != ruta_) {
         ruta_.assign(carpeta);
         abierta_ = Descriptor(open(ruta_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (const auto identidad = abierta_.abierto() ? identidadDe(abierta_.numero()) : std::nullopt)
+            abiertas_.insert(*identidad);
     }
     if (!abierta_.abierto())
         return {AT_FDCWD, ruta.c_str()};

@@ -1,6 +1,7 @@
 #include "copia.h"
 
 #include "arbolDestino.h"
+#include "atributosDeCopia.h"
 #include "copiaPosix.h"
 #include "motivos.h"
 #include "planCopia.h"
@@ -11,6 +12,7 @@
 #include "textoFecha.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -33,6 +35,11 @@ public:
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
         arbol_.limpiarTemporales(!solapamiento_.hay());
+        // Copied onto itself, each file is its own copy (mismoArchivo).
+        if (const auto raiz = sistemaArchivosPosix().examinar(origen); raiz && !solapamiento_.mismaCarpeta()) {
+            carpetaDeOrigen_.agregar(raiz->identidad);
+            arbol_.evitar(&carpetaDeOrigen_.abiertas());
+        }
     }
 
     // False when the copy was stopped in this file.
@@ -44,11 +51,10 @@ public:
         }
         ResultadoArchivo resultado = copiarFila(ruta);
         switch (resultado.estado) {
-        case ResultadoArchivo::Estado::copiado: contarCopiado(resultado.bytes); break;
         case ResultadoArchivo::Estado::pendiente:
             grupo_.agregar(std::move(*resultado.pendiente));
             if (grupo_.lleno())
-                confirmarReemplazos();
+                nombrarGrupo();
             break;
         case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.error}); break;
         case ResultadoArchivo::Estado::omitido: break;
@@ -61,14 +67,22 @@ public:
     // replace question.
     bool detenida() const { return cancelada_ || (avisos_.detener && avisos_.detener()); }
 
-    void confirmarReemplazos()
+    // The files written whole get their names; ultimo: the copy ends, and
+    // their names too reach the storage, and the folders that waited for
+    // their files get their modes.
+    void nombrarGrupo(bool ultimo = false)
     {
-        grupo_.confirmar([this](const ReemplazoPendiente& reemplazo, const std::optional<ErrorCopia>& error) {
-            if (!error)
-                contarCopiado(reemplazo.bytes);
-            else
-                resumen_.fallos.push_back({reemplazo.ruta, *error});
-        });
+        grupo_.confirmar(
+            [this](const ArchivoPendiente& archivo, const std::optional<ErrorCopia>& error) {
+                if (!error)
+                    contarCopiado(archivo.bytes);
+                else
+                    resumen_.fallos.push_back({archivo.ruta, *error});
+            },
+            ultimo);
+        if (ultimo)
+            for (auto& [carpeta, modo] : std::exchange(modosAlFinal_, {}))
+                fchmod(carpeta.numero(), modo);
     }
 
 private:
@@ -80,8 +94,14 @@ private:
         const auto omitido = [] { return ResultadoArchivo{ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt}; };
         const LugarDeOrigen lugar = carpetaDeOrigen_.lugar(ruta);
         struct stat origen {};
-        if (const auto error = examinarOrigen(lugar, origen))
+        if (const auto error = examinarOrigen(lugar, origen)) {
+            // A FIFO, socket or device holds no data to back up.
+            if (error->propio == FalloPropio::noEsArchivoComun) {
+                ++resumen_.noComunes;
+                return omitido();
+            }
             return fallido(*error);
+        }
         // A file of /proc or /sys (reached through a link) is no data: asked
         // once per file system.
         const auto [sistema, nuevo] = delNucleo_.try_emplace(origen.st_dev, false);
@@ -98,31 +118,31 @@ private:
             return fallido(errorPropio(FalloPropio::saleDelDestino));
         ErrorCopia error;
         const auto carpeta = arbol_.carpeta(carpetaRelativa, error);
+        for (ArbolDestino::CarpetaHecha& hecha : arbol_.tomarHechas())
+            darAtributosDeSuOrigen(std::move(hecha));
         if (!carpeta)
             return fallido(error);
-        if (solapamiento_.escrituraEnElOrigen(carpeta->numero()))
+        if (arbol_.ultimaEnElOrigen()) {
+            resumen_.origenDentroDelDestino = true;
             return omitido();
+        }
         const std::function<bool()> detener = [this] { return detenida(); };
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
-            // The pending replacements hold descriptors and space: once they
-            // are in place, the file may well go through.
+            // The pending files hold descriptors and space: once they are in
+            // place, the file may well go through.
             if (resultado.fallido() && resultado.error.faltanRecursos() && !grupo_.vacio()) {
-                confirmarReemplazos();
+                nombrarGrupo();
                 resultado = copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             }
             return resultado;
         };
         // In a folder this copy made, the name is not examined first: a new
-        // file never takes the place of another. Should the name be taken
-        // after all (names that differ only in case, where the file system
-        // does not tell them apart), the file goes the way of one that exists.
-        if (arbol_.ultimaEsNueva()) {
-            ResultadoArchivo resultado = copiarComo(false);
-            if (!(resultado.fallido() && resultado.error.nombreOcupado()))
-                return resultado;
-        }
+        // file never takes the place of another (a name taken meanwhile is
+        // a failure when the file is to get it).
+        if (arbol_.ultimaEsNueva())
+            return copiarComo(false);
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
@@ -155,6 +175,25 @@ private:
         return copiarComo(existe);
     }
 
+    // A folder the copy made takes the owner, attributes and mode of its
+    // source folder; a mode that takes away the owner's writing or entering
+    // waits for the end of the copy, or its files could not be written.
+    void darAtributosDeSuOrigen(ArbolDestino::CarpetaHecha hecha)
+    {
+        const std::string ruta = origen_ + "/" + hecha.relativa;
+        const Descriptor fuente(open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat datos {};
+        if (!fuente.abierto() || fstat(fuente.numero(), &datos) != 0 || !hecha.carpeta.abierto())
+            return;
+        copiarDueno(datos, hecha.carpeta.numero());
+        copiarAtributosExtendidos(fuente.numero(), hecha.carpeta.numero());
+        const mode_t modo = modoDeCopia(datos, hecha.carpeta.numero());
+        if ((modo & S_IRWXU) == S_IRWXU)
+            fchmod(hecha.carpeta.numero(), modo);
+        else
+            modosAlFinal_.emplace_back(std::move(hecha.carpeta), modo);
+    }
+
     // The user's answer, or the one given for all files.
     Reemplazo responder(const ArchivoExistente& existente)
     {
@@ -181,9 +220,10 @@ private:
     ResumenCopia& resumen_;
     Solapamiento solapamiento_;
     CarpetaDeOrigen carpetaDeOrigen_;
-    GrupoDeReemplazos grupo_;
+    GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
     bool cancelada_ = false;
+    std::vector<std::pair<Descriptor, mode_t>> modosAlFinal_;
     std::map<dev_t, bool> delNucleo_;
 };
 
@@ -239,8 +279,8 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
                 break;
             }
         }
-        // Replacements already written whole are still put in place.
-        copia.confirmarReemplazos();
+        // Files already written whole are still put in place.
+        copia.nombrarGrupo(true);
         fallos.tomarDe(parte);
     };
     unsigned iniciados = 1;
@@ -271,6 +311,7 @@ ResumenCopia& ResumenCopia::operator+=(const ResumenCopia& otra)
     omitidos += otra.omitidos;
     alDia += otra.alDia;
     mismoArchivo += otra.mismoArchivo;
+    noComunes += otra.noComunes;
     filasDelDestino += otra.filasDelDestino;
     destinoDentroDelOrigen = destinoDentroDelOrigen || otra.destinoDentroDelOrigen;
     origenDentroDelDestino = origenDentroDelDestino || otra.origenDentroDelDestino;
@@ -343,7 +384,10 @@ std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const s
     std::string texto = "Copiados " + std::to_string(resumen.copiados) + " de " + std::to_string(total) + " archivos ("
                         + tamanoEnFrase(resumen.bytesCopiados, separadorDecimal) + ").";
     const std::pair<const char*, std::size_t> partes[] = {
-        {"Al día", resumen.alDia}, {"Conservados", resumen.omitidos}, {"Con errores", resumen.fallos.size()}};
+        {"Al día", resumen.alDia},
+        {"Conservados", resumen.omitidos},
+        {"No son archivos comunes", resumen.noComunes},
+        {"Con errores", resumen.fallos.size()}};
     for (const auto& [nombre, cantidad] : partes)
         if (cantidad > 0)
             texto += std::string(" ") + nombre + ": " + std::to_string(cantidad) + ".";

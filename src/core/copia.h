@@ -26,6 +26,7 @@ struct ResumenCopia {
     std::size_t omitidos = 0;     // existing files the user chose to keep
     std::size_t alDia = 0;        // existing files already equal in size and time
     std::size_t mismoArchivo = 0; // the destination file is the source itself
+    std::size_t noComunes = 0;    // FIFOs, sockets and devices, left out on purpose
     std::size_t filasDelDestino = 0; // rows of files inside the destination, left out
     // The destination lies inside the source: the files inside it are left
     // out, or every copy would nest the last one a level deeper.
@@ -97,7 +98,8 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
 std::string lineasDeFallos(const std::vector<RutaConMotivo>& fallos);
 std::string lineasDeFallos(const std::vector<FalloCopia>& fallos);
 
-// "Copiados X de N archivos (T). Al día: A. Conservados: K. Con errores: E.",
+// "Copiados X de N archivos (T). Al día: A. Conservados: K. No son archivos
+// comunes: C. Con errores: E.",
 // the parts with 0 left out; "Copia cancelada: X de N archivos copiados."
 // for a stopped copy.
 std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const std::string& separadorDecimal);

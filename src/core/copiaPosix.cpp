@@ -1,14 +1,14 @@
 #include "copiaPosix.h"
 
+#include "atributosDeArchivo.h"
+#include "atributosDeCopia.h"
 #include "motivos.h"
 #include "temporales.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <vector>
 
 namespace {
@@ -135,58 +135,6 @@ Descriptor archivoSinNombre(int carpeta, mode_t modo)
     return Descriptor(hayProc ? openat(carpeta, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, modo) : -1);
 }
 
-// Links the unnamed file by its descriptor where the kernel allows that
-// (Linux 6.10 on, or with CAP_DAC_READ_SEARCH), else through /proc, whose
-// path costs a lookup per file.
-bool darNombre(int archivo, int carpeta, const std::string& nombre)
-{
-    static std::atomic<bool> porDescriptor = true;
-    if (porDescriptor) {
-        if (linkat(archivo, "", carpeta, nombre.c_str(), AT_EMPTY_PATH) == 0)
-            return true;
-        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
-            return false;
-        porDescriptor = false;
-    }
-    const std::string propio = "/proc/self/fd/" + std::to_string(archivo);
-    return linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-// Renames a new file's temporary to its name, never over a file that
-// appeared meanwhile (where the file system can tell).
-bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::string& nombre)
-{
-    if (renameat2(carpeta, temporal.c_str(), carpeta, nombre.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    struct stat ocupado {};
-    if (fstatat(carpeta, nombre.c_str(), &ocupado, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
-}
-
-// The permission bits of the copy. A copy owned by someone other than the
-// source's owner (root copying a user's files) must not become setuid or
-// setgid for its new owner: those bits and the sticky bit are dropped; a
-// copy in another group loses the setgid bit.
-mode_t modoDeCopia(const struct stat& origen, int salida)
-{
-    mode_t modo = origen.st_mode & 07777;
-    if ((modo & (S_ISUID | S_ISGID | S_ISVTX)) == 0)
-        return modo;
-    struct stat copia {};
-    if (fstat(salida, &copia) != 0)
-        return modo & 0777;
-    if (copia.st_uid != origen.st_uid)
-        modo &= 0777;
-    if (copia.st_gid != origen.st_gid)
-        modo &= ~static_cast<mode_t>(S_ISGID);
-    return modo;
-}
-
 bool mismoMomento(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -252,14 +200,14 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return fallido(errorPropio(FalloPropio::origenCambiado));
 
     const int enCarpeta = carpeta->numero();
-    // A new file is written unnamed and linked when complete; a replacement
-    // gets a temporary name and waits for its group.
+    // A new file is written unnamed where the file system allows, and
+    // linked by its group; a replacement gets a temporary name.
     std::string temporal;
     Descriptor salida = reemplaza ? Descriptor() : archivoSinNombre(enCarpeta, datos.st_mode & 0777);
     if (!salida.abierto()) {
         salida = crearTemporal(enCarpeta, temporal);
         if (!salida.abierto())
-            return falloDelSistema(errno, FaseCopia::destino);
+            return fallido(errorAlCambiar(errno, FaseCopia::destino, enCarpeta, {}));
     }
     const auto abandonar = [&](ResultadoArchivo resultado) {
         salida.cerrar();
@@ -284,36 +232,22 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
     if (despues.st_size != datos.st_size || !mismoMomento(despues.st_mtim, datos.st_mtim))
         return abandonar(fallido(errorPropio(FalloPropio::origenCambiado)));
 
+    // The owner first: a change of owner takes the setuid bits away.
+    copiarDueno(datos, salida.numero());
     const mode_t modo = modoDeCopia(datos, salida.numero());
     const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion) == 0;
     const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
     if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
         return fallaSistema(errno);
+    // After the bits, which would change an access list's mask.
+    copiarAtributosExtendidos(entrada.numero(), salida.numero());
 
-    const std::int64_t bytes = datos.st_size;
     // Closing a duplicate reports what a delayed write may have failed,
-    // while the file stays open: to be linked, or locked until renamed.
-    const auto cerrarDuplicado = [&] {
-        const int duplicado = dup(salida.numero());
-        return duplicado >= 0 && close(duplicado) == 0;
-    };
-    if (reemplaza) {
-        if (!cerrarDuplicado())
-            return fallaSistema(errno);
-        return {ResultadoArchivo::Estado::pendiente, {}, bytes,
-                ReemplazoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes}};
-    }
-    if (temporal.empty()) {
-        if (!cerrarDuplicado())
-            return fallaSistema(errno);
-        if (!darNombre(salida.numero(), enCarpeta, nombre))
-            return fallaSistema(errno, FaseCopia::nombrar);
-    } else {
-        quitarMarca(salida.numero());
-        if (!salida.cerrar())
-            return fallaSistema(errno);
-        if (!nombrarSinReemplazar(enCarpeta, temporal, nombre))
-            return fallaSistema(errno, FaseCopia::nombrar);
-    }
-    return {ResultadoArchivo::Estado::copiado, {}, bytes, std::nullopt};
+    // while the file stays open for its group.
+    const int duplicado = dup(salida.numero());
+    if (duplicado < 0 || close(duplicado) != 0)
+        return fallaSistema(errno);
+    const std::int64_t bytes = datos.st_size;
+    return {ResultadoArchivo::Estado::pendiente, {}, bytes,
+            ArchivoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes, reemplaza}};
 }

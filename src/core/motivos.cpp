@@ -29,6 +29,8 @@ const char* textoPropio(FalloPropio fallo)
     case FalloPropio::noEsArchivoComun: return "No es un archivo común";
     case FalloPropio::destinoNoComun: return "El destino no es un archivo común";
     case FalloPropio::saleDelDestino: return "La ruta sale de la carpeta de destino.";
+    case FalloPropio::destinoInmutable: return "El destino está marcado como inmutable (chattr +i).";
+    case FalloPropio::destinoSoloAgregar: return "El destino solo admite agregar datos (chattr +a).";
     case FalloPropio::ninguno: break;
     }
     return "";
@@ -39,11 +41,6 @@ const char* textoPropio(FalloPropio fallo)
 bool ErrorCopia::faltanRecursos() const
 {
     return numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
-}
-
-bool ErrorCopia::nombreOcupado() const
-{
-    return numero == EEXIST && fase == FaseCopia::nombrar;
 }
 
 std::string motivoDe(const ErrorCopia& error)

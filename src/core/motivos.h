@@ -4,9 +4,7 @@
 // they are shown; there the Spanish text is made.
 #include <string>
 
-// Where the failing call worked. A missing file (ENOENT) is named by it, and
-// a name found taken (EEXIST) when a new file was to get it sends that file
-// the way of one that exists.
+// Where the failing call worked: a missing file (ENOENT) is named by it.
 enum class FaseCopia {
     origen,
     destino,
@@ -15,7 +13,16 @@ enum class FaseCopia {
 };
 
 // Failures that no errno names.
-enum class FalloPropio { ninguno, enlaceEnDestino, origenCambiado, noEsArchivoComun, destinoNoComun, saleDelDestino };
+enum class FalloPropio {
+    ninguno,
+    enlaceEnDestino,
+    origenCambiado,
+    noEsArchivoComun,
+    destinoNoComun,
+    saleDelDestino,
+    destinoInmutable,  // chattr +i, with the EPERM it caused
+    destinoSoloAgregar // chattr +a, with the EPERM it caused
+};
 
 struct ErrorCopia {
     int numero = 0; // 0 for a failure of ours
@@ -25,7 +32,6 @@ struct ErrorCopia {
     // Descriptors or space ran out, which pending replacements may hold:
     // worth trying again once they are put in place.
     bool faltanRecursos() const;
-    bool nombreOcupado() const;
     bool operator==(const ErrorCopia&) const = default;
 };
 

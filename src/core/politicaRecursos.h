@@ -24,8 +24,8 @@ struct PoliticaRecursos {
     // Files copied side by side where nobody watches: one per processor, a
     // few at most, as each holds descriptors and the disk is shared.
     unsigned copiasALaVez = 1;
-    // Temporaries the replacement groups of a copy hold open, all groups
-    // together.
+    // Copies waiting for their names (new files and replacements) the
+    // groups of a copy hold open, all groups together.
     std::size_t temporalesAbiertos = 256;
 };
 
@@ -43,7 +43,7 @@ enum class PapelDeLectura { unica, guardaListados, tomaListados };
 // that one beside it on a processor, and starts with one thread fewer.
 unsigned hilosDeLecturaAlEmpezar(PapelDeLectura papel);
 
-// Temporaries one replacement group may hold open when that many groups
+// Copies one group waiting for their names may hold open when that many groups
 // copy side by side.
 std::size_t temporalesPorGrupo(unsigned gruposALaVez);
 

@@ -1,9 +1,15 @@
 #include "reemplazos.h"
 
+#include "atributosDeArchivo.h"
 #include "motivos.h"
+#include "sincronia.h"
 #include "temporales.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,59 +17,152 @@ namespace {
 
 constexpr std::int64_t bytesPorGrupo = std::int64_t{128} << 20;
 
-void quitarTemporal(const ReemplazoPendiente& reemplazo)
+void quitarTemporal(const ArchivoPendiente& archivo)
 {
-    unlinkat(reemplazo.carpeta->numero(), reemplazo.temporal.c_str(), 0);
+    if (!archivo.temporal.empty())
+        unlinkat(archivo.carpeta->numero(), archivo.temporal.c_str(), 0);
+}
+
+// Links the unnamed file by its descriptor where the kernel allows that
+// (Linux 6.10 on, or with CAP_DAC_READ_SEARCH), else through /proc, whose
+// path costs a lookup per file.
+bool darNombre(int archivo, int carpeta, const std::string& nombre)
+{
+    static std::atomic<bool> porDescriptor = true;
+    if (porDescriptor) {
+        if (linkat(archivo, "", carpeta, nombre.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return false;
+        porDescriptor = false;
+    }
+    const std::string propio = "/proc/self/fd/" + std::to_string(archivo);
+    return linkat(AT_FDCWD, propio.c_str(), carpeta, nombre.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Renames a new file's temporary to its name, never over a file that
+// appeared meanwhile (where the file system can tell).
+bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::string& nombre)
+{
+    if (renameat2(carpeta, temporal.c_str(), carpeta, nombre.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat ocupado {};
+    if (fstatat(carpeta, nombre.c_str(), &ocupado, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
+}
+
+// Gives the file, its data on the storage, its final name.
+std::optional<ErrorCopia> nombrar(const ArchivoPendiente& archivo)
+{
+    const int carpeta = archivo.carpeta->numero();
+    if (archivo.temporal.empty()) {
+        if (!darNombre(archivo.archivo.numero(), carpeta, archivo.nombre))
+            return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
+        return std::nullopt;
+    }
+    quitarMarca(archivo.archivo.numero());
+    if (archivo.reemplaza) {
+        if (renameat(carpeta, archivo.temporal.c_str(), carpeta, archivo.nombre.c_str()) != 0)
+            return errorAlCambiar(errno, FaseCopia::reemplazar, carpeta, archivo.nombre);
+    } else if (!nombrarSinReemplazar(carpeta, archivo.temporal, archivo.nombre)) {
+        return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
+    }
+    return std::nullopt;
+}
+
+// A sync of a folder, for its names, where the file system has one.
+bool sincronizarCarpeta(int carpeta)
+{
+    return fsync(carpeta) == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 } // namespace
 
-GrupoDeReemplazos::~GrupoDeReemplazos()
+GrupoPorNombrar::~GrupoPorNombrar()
 {
-    for (const ReemplazoPendiente& reemplazo : pendientes_)
-        quitarTemporal(reemplazo);
+    for (const ArchivoPendiente& archivo : pendientes_)
+        quitarTemporal(archivo);
 }
 
-void GrupoDeReemplazos::agregar(ReemplazoPendiente reemplazo)
+void GrupoPorNombrar::agregar(ArchivoPendiente archivo)
 {
-    if (reemplazo.carpeta.get() != ultimaCarpeta_) {
-        ultimaCarpeta_ = reemplazo.carpeta.get();
+    if (archivo.carpeta.get() != ultimaCarpeta_) {
+        ultimaCarpeta_ = archivo.carpeta.get();
         struct stat datos {};
-        if (fstat(reemplazo.carpeta->numero(), &datos) == 0)
-            sistemas_.emplace(datos.st_dev, reemplazo.carpeta);
+        ultimoDispositivo_ = fstat(archivo.carpeta->numero(), &datos) == 0 ? datos.st_dev : 0;
+        if (!sistemas_.contains(ultimoDispositivo_))
+            sistemas_.emplace(ultimoDispositivo_, Sistema{archivo.carpeta, sincroniaPorArchivo(archivo.carpeta->numero())});
     }
-    bytes_ += reemplazo.bytes;
-    pendientes_.push_back(std::move(reemplazo));
+    bytes_ += archivo.bytes;
+    dispositivos_.push_back(ultimoDispositivo_);
+    pendientes_.push_back(std::move(archivo));
 }
 
-bool GrupoDeReemplazos::lleno() const
+bool GrupoPorNombrar::lleno() const
 {
     return pendientes_.size() >= archivosPorGrupo_ || bytes_ >= bytesPorGrupo;
 }
 
-void GrupoDeReemplazos::confirmar(
-    const std::function<void(const ReemplazoPendiente&, const std::optional<ErrorCopia>& error)>& alTerminar)
+std::map<std::uint64_t, ErrorCopia> GrupoPorNombrar::sincronizar() const
 {
-    std::optional<ErrorCopia> falloDeSincronia;
-    for (const auto& [dispositivo, carpeta] : sistemas_)
-        if (syncfs(carpeta->numero()) != 0 && !falloDeSincronia)
-            falloDeSincronia = ErrorCopia{errno, FaseCopia::destino};
-    std::vector<ReemplazoPendiente> pendientes = std::move(pendientes_);
+    std::map<std::uint64_t, ErrorCopia> fallos;
+    for (const auto& [dispositivo, sistema] : sistemas_)
+        if (!sistema.porArchivo && syncfs(sistema.carpeta->numero()) != 0)
+            fallos.emplace(dispositivo, ErrorCopia{errno, FaseCopia::destino});
+    return fallos;
+}
+
+void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
+{
+    std::map<std::uint64_t, ErrorCopia> fallos = sincronizar();
+    std::vector<std::optional<ErrorCopia>> errores(pendientes_.size());
+    std::set<const Descriptor*> carpetasPorArchivo; // folders named into where each file is synced
+    for (std::size_t i = 0; i < pendientes_.size(); ++i) {
+        ArchivoPendiente& archivo = pendientes_[i];
+        const auto fallo = fallos.find(dispositivos_[i]);
+        // Data that did not surely reach the storage never gets a name.
+        std::optional<ErrorCopia>& error = errores[i];
+        if (fallo != fallos.end())
+            error = fallo->second;
+        else if (sistemas_[dispositivos_[i]].porArchivo && fsync(archivo.archivo.numero()) != 0)
+            error = ErrorCopia{errno, FaseCopia::destino};
+        if (!error)
+            error = nombrar(archivo);
+        if (error)
+            quitarTemporal(archivo);
+        else if (sistemas_[dispositivos_[i]].porArchivo)
+            carpetasPorArchivo.insert(archivo.carpeta.get());
+        archivo.archivo.cerrar();
+    }
+    // The names too are on the storage before the copy says it is done;
+    // those of a group in between go with the next group's sync.
+    std::map<std::uint64_t, ErrorCopia> fallosDeNombres;
+    if (ultimo)
+        fallosDeNombres = sincronizar();
+    for (const Descriptor* carpeta : carpetasPorArchivo) {
+        if (sincronizarCarpeta(carpeta->numero()))
+            continue;
+        const ErrorCopia fallo{errno, FaseCopia::destino};
+        for (std::size_t i = 0; i < pendientes_.size(); ++i)
+            if (pendientes_[i].carpeta.get() == carpeta && !errores[i])
+                errores[i] = fallo;
+    }
+    for (std::size_t i = 0; i < pendientes_.size(); ++i) {
+        const auto fallo = fallosDeNombres.find(dispositivos_[i]);
+        if (!errores[i] && fallo != fallosDeNombres.end())
+            errores[i] = fallo->second;
+    }
+    std::vector<ArchivoPendiente> pendientes = std::move(pendientes_);
     pendientes_.clear();
+    dispositivos_.clear();
     sistemas_.clear();
     ultimaCarpeta_ = nullptr;
     bytes_ = 0;
-    for (ReemplazoPendiente& reemplazo : pendientes) {
-        const int carpeta = reemplazo.carpeta->numero();
-        // Data that did not surely reach the disk never replaces the old file.
-        std::optional<ErrorCopia> error = falloDeSincronia;
-        if (!error)
-            quitarMarca(reemplazo.archivo.numero());
-        if (!error && renameat(carpeta, reemplazo.temporal.c_str(), carpeta, reemplazo.nombre.c_str()) != 0)
-            error = ErrorCopia{errno, FaseCopia::reemplazar};
-        if (error)
-            quitarTemporal(reemplazo);
-        reemplazo.archivo.cerrar();
-        alTerminar(reemplazo, error);
-    }
+    for (std::size_t i = 0; i < pendientes.size(); ++i)
+        alTerminar(pendientes[i], errores[i]);
 }

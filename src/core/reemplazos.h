@@ -1,8 +1,10 @@
 #pragma once
-// Replacements made durable in groups instead of one sync per file: the
-// group's temporaries are written whole, then one sync per file system
-// reaches the disk, then each temporary is renamed over its file. At every
-// moment each destination file is its old or its new complete version.
+// Copies put under their names in groups instead of one sync per file: the
+// group's files are written whole, then one sync per file system (a sync
+// per file where that does not reach the storage) puts their data on it,
+// then each new file gets its name and each replacement is renamed over its
+// file. At every moment each destination file is absent, or its old or its
+// new complete version, also after a power loss.
 #include "copiaPosix.h"
 #include "politicaRecursos.h"
 
@@ -11,30 +13,41 @@
 #include <optional>
 #include <vector>
 
-class GrupoDeReemplazos {
+class GrupoPorNombrar {
 public:
     // Groups that copy side by side share the descriptors the process may
     // open: each holds at most its part of them (politicaRecursos.h).
-    explicit GrupoDeReemplazos(unsigned gruposALaVez = 1) : archivosPorGrupo_(temporalesPorGrupo(gruposALaVez)) {}
+    explicit GrupoPorNombrar(unsigned gruposALaVez = 1) : archivosPorGrupo_(temporalesPorGrupo(gruposALaVez)) {}
     // Temporaries never put in place are removed.
-    ~GrupoDeReemplazos();
-    GrupoDeReemplazos(const GrupoDeReemplazos&) = delete;
-    GrupoDeReemplazos& operator=(const GrupoDeReemplazos&) = delete;
+    ~GrupoPorNombrar();
+    GrupoPorNombrar(const GrupoPorNombrar&) = delete;
+    GrupoPorNombrar& operator=(const GrupoPorNombrar&) = delete;
 
-    void agregar(ReemplazoPendiente reemplazo);
+    void agregar(ArchivoPendiente archivo);
     bool lleno() const;
     bool vacio() const { return pendientes_.empty(); }
 
+    using AlTerminar = std::function<void(const ArchivoPendiente&, const std::optional<ErrorCopia>& error)>;
     // Puts the group in place and tells each file's outcome (no error when
-    // it is in place).
-    void confirmar(
-        const std::function<void(const ReemplazoPendiente&, const std::optional<ErrorCopia>& error)>& alTerminar);
+    // it is in place). ultimo: the copy ends with this group, whose names
+    // are synced too before it tells.
+    void confirmar(const AlTerminar& alTerminar, bool ultimo = false);
 
 private:
+    struct Sistema {
+        std::shared_ptr<Descriptor> carpeta; // one of its folders the group writes to
+        bool porArchivo = false;             // sincroniaPorArchivo
+    };
+    // Syncs what the group wrote on each file system: the failure of each
+    // one that failed, by device.
+    std::map<std::uint64_t, ErrorCopia> sincronizar() const;
+
     const std::size_t archivosPorGrupo_;
-    std::vector<ReemplazoPendiente> pendientes_;
+    std::vector<ArchivoPendiente> pendientes_;
+    std::vector<std::uint64_t> dispositivos_; // of each pending file's folder
     std::int64_t bytes_ = 0;
-    // One folder of each file system the group writes to, for its sync.
-    std::map<std::uint64_t, std::shared_ptr<Descriptor>> sistemas_;
+    // The file systems the group writes to, by device.
+    std::map<std::uint64_t, Sistema> sistemas_;
     const Descriptor* ultimaCarpeta_ = nullptr;
+    std::uint64_t ultimoDispositivo_ = 0;
 };

@@ -16,8 +16,8 @@ Solapamiento::Solapamiento(const std::string& origen, const ArbolDestino& arbol)
         return;
     if (DentroDeCarpeta(origenId).contiene(arbol.descriptor()))
         filasDelDestino_.emplace(arbol.identidad(), origenId);
-    else if (DentroDeCarpeta(arbol.identidad()).contiene(raiz.numero()))
-        escriturasEnElOrigen_.emplace(origenId, arbol.identidad());
+    else
+        origenDentroDelDestino_ = DentroDeCarpeta(arbol.identidad()).contiene(raiz.numero());
 }
 
 bool Solapamiento::filaDelDestino(const std::string& ruta)

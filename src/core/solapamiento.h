@@ -15,22 +15,21 @@ class Solapamiento {
 public:
     Solapamiento(const std::string& origen, const ArbolDestino& arbol);
 
-    bool hay() const { return mismaCarpeta_ || filasDelDestino_ || escriturasEnElOrigen_; }
+    bool hay() const { return mismaCarpeta_ || filasDelDestino_ || origenDentroDelDestino_; }
+    bool mismaCarpeta() const { return mismaCarpeta_; }
     bool destinoDentroDelOrigen() const { return filasDelDestino_.has_value(); }
-    bool origenDentroDelDestino() const { return escriturasEnElOrigen_.has_value(); }
+    // Known from the start where a path leads from the destination to the
+    // source; the destination's folders are checked one by one all the
+    // same (ArbolDestino::evitar).
+    bool origenDentroDelDestino() const { return origenDentroDelDestino_; }
 
     // The row's file lies inside the destination.
     bool filaDelDestino(const std::string& ruta);
 
-    // The destination folder open at descriptor lies inside the source.
-    bool escrituraEnElOrigen(int descriptor)
-    {
-        return escriturasEnElOrigen_ && escriturasEnElOrigen_->contiene(descriptor);
-    }
-
 private:
     bool mismaCarpeta_ = false;
-    std::optional<DentroDeCarpeta> filasDelDestino_, escriturasEnElOrigen_;
+    bool origenDentroDelDestino_ = false;
+    std::optional<DentroDeCarpeta> filasDelDestino_;
     std::string ultimaCarpeta_;
     bool ultimaDentro_ = false;
 };
