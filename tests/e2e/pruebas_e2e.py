@@ -285,7 +285,7 @@ def escenario(funcion):
 
 
 def enPantalla(tamano):
-    """The scenario runs on a screen of that size (WxH) instead of 1280x900."""
+    """The scenario runs on a screen of that size (WxH) instead of 1280x900 (written above @escenario)."""
     def conPantalla(funcion):
         funcion.pantalla = tamano
         return funcion
@@ -557,8 +557,8 @@ def titulosDeVentanas(sesion):
 
 # ----- on a desktop: the window manager's frames and the screen -----------------------
 
-@escenario
 @enPantalla("1280x1024")
+@escenario
 def marcosYPantalla(sesion):
     """Under a window manager: dialogs offer only closing; at twice the scale the window fits the screen."""
     # Each dialog asks the window manager for a title bar with a close
