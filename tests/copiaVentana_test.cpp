@@ -1,6 +1,7 @@
 // The copy command in the window, end to end on real folders.
 #include "carpetaTemporal.h"
 #include "ventanaDePrueba.h"
+#include "etiquetaRecortada.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,6 +21,15 @@
 #include <unistd.h>
 
 namespace {
+
+// The confirmation with the destination's free room, which changes from
+// run to run, as "…".
+QString sinEspacioLibre(QString texto)
+{
+    return texto.replace(QRegularExpression(QStringLiteral("libres en el destino: [^\n]*")),
+                         QStringLiteral("libres en el destino: …"));
+}
+
 
 
 class CopiaVentanaTest : public VentanaTest {
@@ -48,8 +58,10 @@ TEST_F(CopiaVentanaTest, ConfirmacionNoNoCambiaNada)
     plataforma.respuestas = {Respuesta::no};
     ventana->btnCopiar->click();
     ASSERT_EQ(plataforma.mensajes.size(), 1u);
-    EXPECT_EQ(plataforma.mensajes[0].texto, QString::fromStdString("Va a copiar 2 archivos en " + tmp / "destino"
-                                                                   + "\nTamaño total 3 MB.\n¿Continuar?"));
+    EXPECT_EQ(sinEspacioLibre(plataforma.mensajes[0].texto),
+              QString::fromStdString("Va a copiar 2 archivos en " + tmp / "destino"
+                                     + "\nTamaño total 3 MB.\nNuevos: 2. A reemplazar o preguntar: 0. Al día, se dejan: 0."
+                                       "\nSe escribirán 3 MB; libres en el destino: …\n¿Continuar?"));
     EXPECT_EQ(access((tmp / "destino/a.txt").c_str(), F_OK), -1);
     EXPECT_TRUE(ventana->btnCopiar->isEnabled());
     EXPECT_TRUE(plataforma.abiertos.empty());
@@ -272,10 +284,11 @@ TEST_F(VentanaTest, UnDestinoDentroDelOrigenQuedaFueraYLaConfirmacionLoDice)
     plataforma.respuestas = {Respuesta::no};
     ventana->btnCopiarClick();
     ASSERT_EQ(plataforma.mensajes.size(), 1u);
-    EXPECT_EQ(plataforma.mensajes[0].texto,
+    EXPECT_EQ(sinEspacioLibre(plataforma.mensajes[0].texto).toStdString(),
               QString::fromStdString("Va a copiar 1 archivos en " + tmp / "origen/copia"
-                                     + "\nTamaño total 1 bytes.\nLa carpeta de destino está dentro de la de origen: "
-                                       "sus archivos no se buscaron ni se copian.\n¿Continuar?"));
+                                     + "\nTamaño total 1 bytes.\nNuevos: 0. A reemplazar o preguntar: 0. Al día, se "
+                                       "dejan: 1.\nSe escribirán 0 bytes; libres en el destino: …\nLa carpeta de destino está dentro de la de origen: "
+                                       "sus archivos no se buscaron ni se copian.\n¿Continuar?").toStdString());
 }
 
 TEST(AvanceCopiaFinal, MenosDeUnSegundoSeDiceAsi)

@@ -3,6 +3,7 @@
 #include "carpetaTemporal.h"
 #include "aplicacion.h"
 #include "ventanaDePrueba.h"
+#include "etiquetaRecortada.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +14,11 @@
 #include <QDateEdit>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include "anclas.h"
+#include "delegadoDeRutas.h"
+#include "rutaQueCabe.h"
 
 #include <memory>
 #include <QFrame>
@@ -63,7 +69,7 @@ TEST_F(VentanaPrincipalTest, ControlesEnSusRectangulos)
     EXPECT_LT(f.LabelProgresoCopia->geometry().bottom(), f.ProgressBar->geometry().top());
     EXPECT_LT(f.ProgressBarArchivo->geometry().bottom(), f.LabelProgresoCopia->geometry().top());
     // ... with the whole height of their bold text, descenders too.
-    for (QLabel* etiqueta : {f.LabelArchivoActual, f.LabelProgresoCopia})
+    for (QLabel* etiqueta : {static_cast<QLabel*>(f.LabelArchivoActual), f.LabelProgresoCopia})
         EXPECT_GE(etiqueta->height(), QFontMetrics(etiqueta->font()).height());
     // Controls whose text needs more room are only ever widened.
     EXPECT_EQ(f.ComboFecha->geometry().right(), 458 + 87 - 1);
@@ -247,6 +253,105 @@ TEST_F(VentanaPrincipalTest, AnclasAlAgrandarLaVentana)
     EXPECT_EQ(f.ListView1->columnWidth(0), 360);
 }
 
+// On a screen narrower and lower than the drawn window (twice the scale
+// on a small screen): no control covers another or is cut by the page's
+// edge. The folder fields give way first (at 620 pixels all shows); on a
+// narrower screen still the page scrolls to what the window cannot show.
+TEST_F(VentanaPrincipalTest, EnUnaPantallaEstrechaNadaSeMontaNiSeCorta)
+{
+    // Made narrow before it shows, as on a small screen.
+    ventana = std::make_unique<TForm1>(plataforma, std::nullopt);
+    TForm1& f = *ventana;
+    f.setMinimumSize(0, 0);
+    f.resize(620, 430);
+    f.show();
+    auto* pagina = qobject_cast<QScrollArea*>(f.centralWidget());
+    ASSERT_NE(pagina, nullptr);
+    QWidget* contenido = pagina->widget();
+    for (const int ancho : {620, 480}) {
+        SCOPED_TRACE(ancho);
+        f.resize(ancho, 430);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pagina->horizontalScrollBar()->maximum() > 0, ancho == 480);
+        EXPECT_LT(f.Edit1->width(), 400);
+        // While searching or copying the list gives way to the copy panel,
+        // which lies inside the sunken frame.
+        for (const bool panelDeCopia : {false, true}) {
+            SCOPED_TRACE(panelDeCopia);
+            f.ListView1->setVisible(!panelDeCopia);
+            for (QWidget* control : {static_cast<QWidget*>(f.LabelArchivoActual),
+                                     static_cast<QWidget*>(f.ProgressBarArchivo), static_cast<QWidget*>(f.btnCancelarCopia)})
+                control->setVisible(panelDeCopia);
+            std::vector<QWidget*> visibles;
+            for (QWidget* control : contenido->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (control->isVisible() && control != f.Bevel1)
+                    visibles.push_back(control);
+            ASSERT_EQ(visibles.size(), panelDeCopia ? 19u : 15u);
+            for (QWidget* control : visibles) {
+                const QString nombre = control->metaObject()->className() + (u' ' + control->accessibleName());
+                EXPECT_TRUE(contenido->rect().contains(control->geometry())) << nombre.toStdString();
+                if (panelDeCopia && f.Bevel1->geometry().intersects(control->geometry()))
+                    EXPECT_TRUE(f.Bevel1->geometry().contains(control->geometry())) << nombre.toStdString();
+                for (QWidget* otro : visibles)
+                    EXPECT_TRUE(control == otro || !control->geometry().intersects(otro->geometry()))
+                        << nombre.toStdString() << " / " << otro->metaObject()->className() << ' '
+                        << otro->accessibleName().toStdString();
+            }
+        }
+        // The list keeps room for some rows; its path column gives up what
+        // the list lost, the other columns keep their widths (also when the
+        // list was hidden meanwhile, as during a copy).
+        f.ListView1->show();
+        EXPECT_GE(f.ListView1->height(), 5 * f.ListView1->fontMetrics().height());
+        EXPECT_EQ(f.ListView1->columnWidth(0), 360 - (784 - std::max(ancho, contenido->minimumWidth())));
+        EXPECT_EQ(f.ListView1->columnWidth(1), 100);
+    }
+}
+
+TEST(Anclaje, ElTamanoMinimoGuardaElDibujo)
+{
+    QWidget contenedor;
+    contenedor.resize(300, 200);
+    Anclaje anclaje(&contenedor, {300, 200});
+    QWidget izquierda(&contenedor), derecha(&contenedor), lista(&contenedor), dentro(&contenedor), abajo(&contenedor);
+    lista.setMinimumSize(40, 30);
+    anclaje.colocar(&izquierda, {10, 10, 100, 20});                        // fixed at the top left
+    anclaje.colocar(&derecha, {150, 10, 140, 20}, anclaArriba | anclaDerecha); // 40 px right of it
+    anclaje.colocar(&lista, {10, 40, 280, 100}, anclaIzquierda | anclaArriba | anclaDerecha | anclaAbajo);
+    anclaje.colocar(&dentro, {20, 110, 100, 20}, anclaIzquierda | anclaAbajo); // 70 px below the list's top
+    anclaje.colocar(&abajo, {10, 150, 100, 20}, anclaIzquierda | anclaAbajo);
+    // Across: the right control reaches the left one after 40 px. Down: the
+    // control inside the list reaches its top after 70 px (the list would
+    // keep its 30 px, and the bottom one its place, for longer).
+    EXPECT_EQ(anclaje.tamanoMinimo(), QSize(260, 130));
+
+}
+
+TEST(Anclaje, UnCampoCedeSuAnchoAlEstrechar)
+{
+    // Narrower than drawn, the field stretches and the button follows the
+    // right edge; the field keeps its least width of 60 px. Wider, both lie
+    // as drawn, anchored left.
+    QWidget contenedor;
+    contenedor.resize(300, 40);
+    contenedor.show();
+    Anclaje anclaje(&contenedor, {300, 40});
+    QWidget campo(&contenedor), boton(&contenedor);
+    campo.setMinimumWidth(60);
+    anclaje.colocar(&campo, {10, 10, 200, 20}, anclasPorDefecto, anclaIzquierda | anclaDerecha);
+    anclaje.colocar(&boton, {220, 10, 70, 20}, anclasPorDefecto, anclaDerecha);
+    EXPECT_EQ(anclaje.tamanoMinimo(), QSize(300 - 140, 30));
+    const struct {
+        int ancho;
+        QRect campo, boton;
+    } casos[] = {{250, {10, 10, 150, 20}, {170, 10, 70, 20}}, {350, {10, 10, 200, 20}, {220, 10, 70, 20}}};
+    for (const auto& caso : casos) {
+        contenedor.resize(caso.ancho, 40);
+        EXPECT_EQ(campo.geometry(), caso.campo) << caso.ancho;
+        EXPECT_EQ(boton.geometry(), caso.boton) << caso.ancho;
+    }
+}
+
 TEST_F(VentanaPrincipalTest, LasRutasLargasMuestranSuNombre)
 {
     // Rows lose the middle of a long path, not its end; a folder field
@@ -258,6 +363,55 @@ TEST_F(VentanaPrincipalTest, LasRutasLargasMuestranSuNombre)
     f.Edit2->fijarRuta(larga);
     EXPECT_EQ(f.Edit2->toolTip(), QString::fromStdString(larga));
     EXPECT_EQ(f.Edit2->text(), QString::fromStdString(larga)); // whole, for a screen reader
+
+    // A row draws its file name whole, the folders losing their middle.
+    agregar("/tmp/datos/Proyecto/Facturas 2026/lote 05/factura-marzo-cliente-grande.pdf", 100);
+    QStyleOptionViewItem opcion;
+    opcion.initFrom(f.ListView1->viewport());
+    opcion.widget = f.ListView1;
+    opcion.rect = f.ListView1->visualRect(f.modelo->index(0, 0));
+    opcion.rect.setWidth(260);
+    auto* delegado = dynamic_cast<DelegadoDeRutas*>(f.ListView1->itemDelegateForColumn(0));
+    ASSERT_NE(delegado, nullptr);
+    delegado->initStyleOption(&opcion, f.modelo->index(0, 0));
+    EXPECT_TRUE(opcion.text.startsWith("/tmp")) << opcion.text.toStdString();
+    EXPECT_TRUE(opcion.text.contains(QStringLiteral("…")) && opcion.text.endsWith("/factura-marzo-cliente-grande.pdf"))
+        << opcion.text.toStdString();
+    EXPECT_EQ(f.modelo->data(f.modelo->index(0, 0), Qt::DisplayRole).toString().toStdString(),
+              "/tmp/datos/Proyecto/Facturas 2026/lote 05/factura-marzo-cliente-grande.pdf");
+}
+
+TEST(RutaQueCabe, ElNombreQuedaEnteroYLaCarpetaPierdeSuMedio)
+{
+    const QFontMetrics medidas(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString nombre = QStringLiteral("factura-marzo-cliente-grande.pdf");
+    const QString ruta = QStringLiteral("/home/usuaria/Proyecto/Facturas 2026/lote 05/") + nombre;
+    const int anchoNombre = medidas.horizontalAdvance(nombre);
+    const struct {
+        int ancho;
+        bool nombreEntero; // else cut in its own middle
+    } casos[] = {
+        {medidas.horizontalAdvance(ruta), true},   // fits: whole
+        {anchoNombre + 120, true},                 // the folders lose their middle
+        {anchoNombre + medidas.horizontalAdvance(QStringLiteral("…/")), true},
+        {anchoNombre - 40, false},                 // a name wider than the room
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.ancho);
+        const QString texto = rutaQueCabe(ruta, medidas, caso.ancho);
+        EXPECT_LE(medidas.horizontalAdvance(texto), caso.ancho) << texto.toStdString();
+        EXPECT_EQ(texto.endsWith(u'/' + nombre), caso.nombreEntero) << texto.toStdString();
+        if (caso.ancho >= medidas.horizontalAdvance(ruta))
+            EXPECT_EQ(texto, ruta);
+        else if (caso.nombreEntero)
+            EXPECT_TRUE(texto.contains(QStringLiteral("…"))) << texto.toStdString();
+        else
+            EXPECT_TRUE(texto.startsWith(QStringLiteral("…/fac")) && texto.endsWith(QStringLiteral(".pdf")))
+                << texto.toStdString();
+    }
+    // A bare name is cut in its middle, keeping its ending.
+    const QString corto = rutaQueCabe(nombre, medidas, anchoNombre / 2);
+    EXPECT_TRUE(corto.endsWith(QStringLiteral(".pdf")) && corto.contains(QStringLiteral("…"))) << corto.toStdString();
 }
 
 class ArgumentoTest : public VentanaTest {

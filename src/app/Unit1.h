@@ -16,6 +16,7 @@
 class Anclaje;
 class CajaDias;
 class CampoCarpeta;
+class EtiquetaRecortada;
 class ModeloResultados;
 class QAction;
 class QComboBox;
@@ -40,7 +41,8 @@ public:
 
     // Controls, named as the layout names them.
     QFrame* Bevel1;
-    QLabel *Label1, *Label2, *Label3, *Label4, *LabelProgresoCopia, *LabelArchivoActual, *Label5;
+    QLabel *Label1, *Label2, *Label3, *Label4, *LabelProgresoCopia, *Label5;
+    EtiquetaRecortada* LabelArchivoActual;
     QProgressBar *ProgressBarArchivo, *ProgressBar;
     CampoCarpeta* Edit1;
     QTreeView* ListView1;
@@ -67,6 +69,8 @@ public:
 
     // The start-up values that "Restablecer valores iniciales" brings back.
     static constexpr int diasIniciales = 7;
+    // The area the controls were drawn in: the client area less the status bar.
+    static constexpr QSize areaDibujada{784, 479};
     static constexpr int columnasConAncho = 4;
     static constexpr int anchosIniciales[columnasConAncho] = {360, 100, 140, 140};
 
@@ -152,6 +156,12 @@ private:
     // The pop-up menu from the keyboard (Shift+F10, the Menu key), at the current row.
     void abrirMenuDesdeElTeclado();
     bool busquedaPorTeclado_ = false;
+    // The list's width in a window of the given width, and the width the
+    // column widths were last set for: the path column takes what the list
+    // gains or loses from it.
+    int anchoDeListaEn(int anchoDeVentana) const;
+    void seguirAnchoDeLista(int ancho);
+    int anchoDeLasColumnas_ = 0;
 
     // A long command (search, copy) runs with yields: closing the window
     // meanwhile ends the program only after the command has finished.

@@ -54,6 +54,9 @@ void TForm1::restaurarAjustes(bool origenDado)
             ListView1->setColumnWidth(columna, ancho);
     if (!restoreGeometry(ajustes.value(QStringLiteral("geometria")).toByteArray()))
         centrarEnPantalla(*this);
+    // Saved widths were those of the list in the saved window.
+    if (!anchos.isEmpty())
+        anchoDeLasColumnas_ = anchoDeListaEn(width());
     // A place and size saved on a larger screen, or off this one, fit it.
     ajustarAPantalla(*this);
 }
@@ -93,6 +96,8 @@ void TForm1::Restablecervaloresiniciales1Click()
     // After the window's size, which the path column follows.
     for (int columna = 0; columna < columnasConAncho; ++columna)
         ListView1->setColumnWidth(columna, anchosIniciales[columna]);
+    anchoDeLasColumnas_ = anchoDeListaEn(areaDibujada.width());
+    seguirAnchoDeLista(ListView1->width());
     // As at a first start, Buscar is enabled with an empty source: it (and
     // Enter in the field) opens the browser.
     btnBuscar->setEnabled(true);

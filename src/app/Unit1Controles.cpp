@@ -6,6 +6,8 @@
 #include "cajaDias.h"
 #include "centrado.h"
 #include "datosDelAutor.h"
+#include "delegadoDeRutas.h"
+#include "ordenResultados.h"
 #include "etiquetaRecortada.h"
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
@@ -23,6 +25,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -33,9 +36,9 @@
 
 namespace {
 
-// The area the controls were drawn in: the client area less the status bar.
-constexpr QSize areaDibujada{784, 479};
-constexpr QSize areaCliente{784, 498};
+constexpr QSize areaCliente{TForm1::areaDibujada.width(), 498};
+// The least a folder field gives way to on a narrow screen.
+constexpr int anchoMinimoDeCarpeta = 150;
 
 QFont fuente(const QFont& base, int puntos, bool negrita)
 {
@@ -118,8 +121,15 @@ void TForm1::crearControles()
 {
     setWindowTitle(QStringLiteral("Tarvelo - Por ") + QString::fromUtf8(webDelAutor));
     setFont(fuente(QApplication::font(), 8, false));
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // The controls lie on a page that never gets smaller than they need;
+    // where the window is narrower than drawn, the folder fields give way
+    // and what stood right of them follows the right edge; where the screen
+    // is smaller still, the page scrolls.
+    auto* pagina = new QScrollArea(this);
+    pagina->setFrameShape(QFrame::NoFrame);
+    pagina->setWidgetResizable(true);
+    setCentralWidget(pagina);
+    auto* central = new QWidget(pagina);
     anclaje_ = new Anclaje(central, areaDibujada);
     const int todas = anclaIzquierda | anclaArriba | anclaDerecha | anclaAbajo;
 
@@ -133,9 +143,9 @@ void TForm1::crearControles()
     Label2 = etiqueta(central, "2) Copiar los archivos de la lista en la siguiente carpeta:", 11, true);
     anclaje_->colocar(Label2, rectanguloDeEtiqueta(Label2, 8, 417), anclaIzquierda | anclaAbajo);
     Label3 = etiqueta(central, "hace:");
-    anclaje_->colocar(Label3, rectanguloDeEtiqueta(Label3, 548, 12));
+    anclaje_->colocar(Label3, rectanguloDeEtiqueta(Label3, 548, 12), anclasPorDefecto, anclaDerecha);
     Label4 = etiqueta(central, "días.");
-    anclaje_->colocar(Label4, rectanguloDeEtiqueta(Label4, 639, 13));
+    anclaje_->colocar(Label4, rectanguloDeEtiqueta(Label4, 639, 13), anclasPorDefecto, anclaDerecha);
     // The two labels of the copy panel sit just above their bars and move
     // with them, so a tall font never puts a bar over the text.
     const auto encimaDeSuBarra = [](QLabel* etiquetaDeBarra, int x, int y, int ancho, int arribaDeLaBarra) {
@@ -172,8 +182,9 @@ void TForm1::crearControles()
     anclaje_->colocar(btnCancelarCopia, {680, 222, 88, 34}, anclaDerecha | anclaAbajo);
 
     Edit1 = new CampoCarpeta(central);
+    Edit1->setMinimumWidth(anchoMinimoDeCarpeta);
     Edit1->setAccessibleName(QStringLiteral("Carpeta de origen"));
-    anclaje_->colocar(Edit1, {9, 34, 400, 21});
+    anclaje_->colocar(Edit1, {9, 34, 400, 21}, anclasPorDefecto, anclaIzquierda | anclaDerecha);
 
     ListView1 = new QTreeView(central);
     modelo = new ModeloResultados(ListView1);
@@ -186,8 +197,10 @@ void TForm1::crearControles()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setAllColumnsShowFocus(true);
-    // A long path loses its middle, so the file name stays in view.
+    // A long path loses the middle of its folders, so the file name stays
+    // in view.
     ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView1->setItemDelegateForColumn(columnaArchivo, new DelegadoDeRutas(ListView1));
     ListView1->setAccessibleName(QStringLiteral("Archivos encontrados"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(false);
@@ -224,16 +237,18 @@ void TForm1::crearControles()
     SpinEdit1->setRange(1, 999999999);
     SpinEdit1->setValue(diasIniciales);
     SpinEdit1->setAccessibleName(QStringLiteral("Días"));
-    anclaje_->colocar(SpinEdit1, {579, 8, 57, 22});
+    anclaje_->colocar(SpinEdit1, {579, 8, 57, 22}, anclasPorDefecto, anclaDerecha);
 
     Edit2 = new CampoCarpeta(central);
+    Edit2->setMinimumWidth(anchoMinimoDeCarpeta);
     Edit2->setAcceptDrops(false);
     Edit2->setAccessibleName(QStringLiteral("Carpeta de destino"));
-    anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo);
+    anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo, anclaIzquierda | anclaDerecha);
 
     DateTimePicker1 = new SelectorFecha(central);
     DateTimePicker1->setAccessibleName(QStringLiteral("Fecha"));
-    anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}));
+    anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}), anclasPorDefecto,
+                      anclaDerecha);
 
     btnBuscar = botonConImagen(central, "Buscar", QStyle::SP_FileDialogContentsView);
     // Wide enough for "Detener", which it reads while a search runs.
@@ -253,12 +268,18 @@ void TForm1::crearControles()
     // Named for what it chooses, not by the choice it shows.
     ComboFecha->setAccessibleName(QStringLiteral("Tipo de fecha"));
     // "hace:" follows right after the selector, so it grows to the left.
-    anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda));
+    anclaje_->colocar(ComboFecha, ensanchadoSiHaceFalta(ComboFecha, {458, 8, 87, 21}, Crecer::izquierda),
+                      anclasPorDefecto, anclaDerecha);
 
     btnCarpeta1 = botonCarpeta(central, "Seleccionar carpeta de origen");
-    anclaje_->colocar(btnCarpeta1, {416, 32, 23, 23});
+    anclaje_->colocar(btnCarpeta1, {416, 32, 23, 23}, anclasPorDefecto, anclaDerecha);
     btnCarpeta2 = botonCarpeta(central, "Seleccionar carpeta de destino");
-    anclaje_->colocar(btnCarpeta2, {416, 436, 23, 23}, anclaIzquierda | anclaAbajo);
+    anclaje_->colocar(btnCarpeta2, {416, 436, 23, 23}, anclaIzquierda | anclaAbajo, anclaDerecha);
+
+    central->setMinimumSize(anclaje_->tamanoMinimo());
+    pagina->setWidget(central);
+    // The initial column widths are drawn for the drawn list.
+    anchoDeLasColumnas_ = anchoDeListaEn(areaDibujada.width());
 
     TimerProgreso = new QTimer(this);
     TimerProgreso->setInterval(1);

@@ -5,10 +5,13 @@
 #include "cederConLimite.h"
 #include "avanceCopia.h"
 #include "copia.h"
+#include "etiquetaRecortada.h"
 #include "modeloResultados.h"
+#include "planCopia.h"
 #include "ordenResultados.h"
 #include "resumen.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,23 +27,8 @@ void TForm1::btnCopiarClick()
         plataforma_.mensaje(this, TipoMensaje::advertencia, QStringLiteral("Seleccione la carpeta de destino."));
         return;
     }
-    // The count is written as status panel 0 shows it after a search (the
-    // panel may say "Búsqueda detenida" instead).
-    const QString pregunta = QStringLiteral("Va a copiar ")
-                             + QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas())))
-                             + QStringLiteral(" en ") + Edit2->text()
-                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n")
-                             + (destinoExcluido_.empty() ? QString()
-                                                         : QStringLiteral("La carpeta de destino está dentro de la de "
-                                                                          "origen: sus archivos no se buscaron ni se "
-                                                                          "copian.\n"))
-                             + QStringLiteral("¿Continuar?");
-    if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
-        return;
-
     // The copy works from the rows and folders as they are now, whatever
     // the menus change while it runs.
-    const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
@@ -50,7 +38,26 @@ void TForm1::btnCopiarClick()
         rutas.emplace_back(modelo->ruta(fila));
         tamanos.push_back(modelo->bytes(fila));
     }
+    // What the copy will do at the destination, and whether it fits there.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PlanCopia plan = planearCopia(rutas, origen, destino);
+    QApplication::restoreOverrideCursor();
+    // The count is written as status panel 0 shows it after a search (the
+    // panel may say "Búsqueda detenida" instead).
+    const QString pregunta = QStringLiteral("Va a copiar ")
+                             + QString::fromStdString(textoCantidadArchivos(static_cast<std::int64_t>(modelo->filas())))
+                             + QStringLiteral(" en ") + Edit2->text()
+                             + QStringLiteral("\n") + panelEstado1->text() + QStringLiteral(".\n")
+                             + QString::fromStdString(textoPlanCopia(plan, regional_.separadorDecimal))
+                             + (destinoExcluido_.empty() ? QString()
+                                                         : QStringLiteral("La carpeta de destino está dentro de la de "
+                                                                          "origen: sus archivos no se buscaron ni se "
+                                                                          "copian.\n"))
+                             + QStringLiteral("¿Continuar?");
+    if (plataforma_.mensaje(this, TipoMensaje::pregunta, pregunta) != Respuesta::si)
+        return;
 
+    const ComandoLargo comando(*this);
     btnBuscar->setEnabled(false);
     btnCarpeta1->setEnabled(false);
     btnCarpeta2->setEnabled(false);
@@ -81,7 +88,7 @@ void TForm1::btnCopiarClick()
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) {
         ProgressBar->setValue(static_cast<int>(indice));
-        LabelArchivoActual->setText(QStringLiteral("Copiando ") + textoDeRuta(ruta));
+        LabelArchivoActual->fijarRuta(QStringLiteral("Copiando "), textoDeRuta(ruta));
         LabelProgresoCopia->setText(QStringLiteral("%1 de %2").arg(indice + 1).arg(modelo->filas()));
         avance.archivo(indice);
         mostrarAvance();

@@ -1,6 +1,8 @@
 // The result list: sorting, totals, command states, removal and opening.
 #include "Unit1.h"
 
+#include "anclas.h"
+
 #include "campoCarpeta.h"
 #include "modeloResultados.h"
 #include "ordenResultados.h"
@@ -167,16 +169,26 @@ void TForm1::enfocarPrimeraFila()
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void TForm1::seguirAnchoDeLista(int ancho)
+{
+    constexpr int anchoMinimo = 120;
+    const int anchoDeRuta = ListView1->columnWidth(columnaArchivo) + ancho - anchoDeLasColumnas_;
+    ListView1->setColumnWidth(columnaArchivo, std::max(anchoMinimo, anchoDeRuta));
+    anchoDeLasColumnas_ = ancho;
+}
+
+int TForm1::anchoDeListaEn(int anchoDeVentana) const
+{
+    const QWidget* pagina = ListView1->parentWidget();
+    return anclaje_->rectanguloEn(ListView1, {std::max(anchoDeVentana, pagina->minimumWidth()), pagina->height()}).width();
+}
+
 bool TForm1::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // The path column takes the width the list gains or loses.
+    // The path column takes the width the list gains or loses (the first
+    // resize after the window shows carries no old size).
     if (objeto == ListView1 && evento->type() == QEvent::Resize) {
-        const auto* cambio = static_cast<QResizeEvent*>(evento);
-        if (cambio->oldSize().width() > 0) {
-            constexpr int anchoMinimo = 120;
-            const int ancho = ListView1->columnWidth(columnaArchivo) + cambio->size().width() - cambio->oldSize().width();
-            ListView1->setColumnWidth(columnaArchivo, std::max(anchoMinimo, ancho));
-        }
+        seguirAnchoDeLista(static_cast<QResizeEvent*>(evento)->size().width());
     }
     if (objeto == ListView1 && (evento->type() == QEvent::ShowToParent || evento->type() == QEvent::HideToParent)) {
         const bool cubiertos = evento->type() == QEvent::ShowToParent;

@@ -1,6 +1,7 @@
 #include "campoCarpeta.h"
 
 #include "plataforma.h"
+#include "rutaQueCabe.h"
 #include "sistemaArchivos.h"
 
 #include <QDragEnterEvent>
@@ -45,7 +46,7 @@ void CampoCarpeta::paintEvent(QPaintEvent* evento)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcion, &pintor, this);
     pintor.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     pintor.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                    fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+                    rutaQueCabe(text(), fontMetrics(), area.width()));
 }
 
 void CampoCarpeta::dragEnterEvent(QDragEnterEvent* evento)

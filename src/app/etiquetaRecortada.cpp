@@ -1,6 +1,14 @@
 #include "etiquetaRecortada.h"
 
+#include "rutaQueCabe.h"
+
 #include <QPainter>
+
+void EtiquetaRecortada::fijarRuta(const QString& introduccion, const QString& ruta)
+{
+    largoIntroduccion_ = introduccion.size();
+    setText(introduccion + ruta);
+}
 
 void EtiquetaRecortada::paintEvent(QPaintEvent* evento)
 {
@@ -9,8 +17,10 @@ void EtiquetaRecortada::paintEvent(QPaintEvent* evento)
         QLabel::paintEvent(evento);
         return;
     }
+    const QString introduccion = text().left(largoIntroduccion_);
     QPainter pintor(this);
     pintor.setPen(palette().color(foregroundRole()));
     pintor.drawText(area, static_cast<int>(alignment()),
-                    fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+                    introduccion + rutaQueCabe(text().mid(largoIntroduccion_), fontMetrics(),
+                                               area.width() - fontMetrics().horizontalAdvance(introduccion)));
 }

@@ -4,6 +4,7 @@
 #include "marcoDeDialogo.h"
 #include "dialogoCarpetas.h"
 #include "regionalQt.h"
+#include "rutaQueCabe.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -55,7 +56,7 @@ void conRutaAbreviada(QMessageBox& caja, const QString& ruta, const QString& com
     const int ancho = std::min(limite, std::max(medidas.averageCharWidth() * 110, medidas.horizontalAdvance(comparacion))
                                            + 2 * medidas.averageCharWidth());
     const int resto = medidas.horizontalAdvance(textoPreguntaReemplazo(QString()));
-    caja.setText(textoPreguntaReemplazo(medidas.elidedText(ruta, Qt::ElideMiddle, ancho - resto)) + u'\n'
+    caja.setText(textoPreguntaReemplazo(rutaQueCabe(ruta, medidas, ancho - resto)) + u'\n'
                  + comparacion);
     etiqueta->setFixedWidth(ancho);
     // The whole path for a screen reader.

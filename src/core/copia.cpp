@@ -4,6 +4,7 @@
 #include "atributosDeCopia.h"
 #include "copiaPosix.h"
 #include "motivos.h"
+#include "planCopia.h"
 #include "reemplazos.h"
 #include "rutas.h"
 #include "solapamiento.h"
@@ -156,8 +157,7 @@ private:
                 rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
                 {destino.datos.st_mtim.tv_sec, static_cast<std::int32_t>(destino.datos.st_mtim.tv_nsec)},
                 {origen.st_mtim.tv_sec, static_cast<std::int32_t>(origen.st_mtim.tv_nsec)}};
-            if (avisos_.saltarAlDia && existente.tamanoExistente == existente.tamanoNuevo
-                && existente.modificadoExistente.segundos == existente.modificadoNuevo.segundos) {
+            if (avisos_.saltarAlDia && estaAlDia(existente)) {
                 ++resumen_.alDia;
                 return omitido();
             }

@@ -63,9 +63,8 @@ struct AvisosCopia {
     std::function<void(std::size_t indice, const std::string& origen)> alEmpezar;
     // A file of that name exists at the destination.
     std::function<Reemplazo(const ArchivoExistente& existente)> reemplazar;
-    // The asking mode: an existing file with the same size and modification
-    // time (to the second) as its source is up to date, neither asked about
-    // nor copied.
+    // The asking mode: an existing file up to date (planCopia.h says when)
+    // is neither asked about nor copied.
     bool saltarAlDia = false;
     ProgresoCopia progreso;
     // Asked before each file and after each chunk: true stops the copy, the

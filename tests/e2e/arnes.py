@@ -90,8 +90,9 @@ class Sesion:
     a process holds one session.
     """
 
-    def __init__(self, tarvelo):
+    def __init__(self, tarvelo, pantalla="1280x900"):
         self.tarvelo = tarvelo
+        self.pantalla = pantalla
         self.procesos = []
         self.carpeta = tempfile.mkdtemp(prefix="tarvelo-e2e-")
         self.registroDeAbiertos = os.path.join(self.carpeta, "abiertos.txt")
@@ -191,7 +192,7 @@ class Sesion:
     def _iniciarPantalla(self):
         self.carpetaDePantalla = self._carpetaPropia("pantalla")
         lectura, escritura = os.pipe()
-        self._iniciar(["Xvfb", "-displayfd", str(escritura), "-screen", "0", "1280x900x24",
+        self._iniciar(["Xvfb", "-displayfd", str(escritura), "-screen", "0", f"{self.pantalla}x24",
                        "-nolisten", "tcp", "-noreset", "-fbdir", self.carpetaDePantalla],
                       "xvfb.log", pass_fds=(escritura,))
         os.close(escritura)

@@ -15,6 +15,7 @@ output there.
 
 import argparse
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -283,6 +284,14 @@ def escenario(funcion):
     return funcion
 
 
+def enPantalla(tamano):
+    """The scenario runs on a screen of that size (WxH) instead of 1280x900 (written above @escenario)."""
+    def conPantalla(funcion):
+        funcion.pantalla = tamano
+        return funcion
+    return conPantalla
+
+
 @escenario
 def busquedaYLista(sesion):
     """Search, totals, sorting, removal and opening of listed files."""
@@ -339,8 +348,11 @@ def carpetaYCopia(sesion):
     esperar(lambda: habilitado(copiar), "'Copiar!' to be enabled")
     pulsarAbriendoVentana(copiar)
     pregunta = esperarMensaje(sesion, lambda t: t.startswith("Va a copiar"), "the copy question")
-    igual(textoDeMensaje(pregunta), f"Va a copiar 4 archivos en {destino}\nTamaño total 8 KB.\n¿Continuar?",
-          "the copy question")
+    # What the copy will do, and the destination's free room (which changes from run to run).
+    igual(re.sub(r"libres en el destino: [^\n]*", "libres en el destino: …", textoDeMensaje(pregunta)),
+          f"Va a copiar 4 archivos en {destino}\nTamaño total 8 KB.\n"
+          "Nuevos: 4. A reemplazar o preguntar: 0. Al día, se dejan: 0.\n"
+          "Se escribirán 8 KB; libres en el destino: …\n¿Continuar?", "the copy question")
     igual(nombresDeBotones(pregunta), ["Sí", "No"], "the copy question's buttons")
     responder(sesion, pregunta, "Sí")
 
@@ -545,6 +557,7 @@ def titulosDeVentanas(sesion):
 
 # ----- on a desktop: the window manager's frames and the screen -----------------------
 
+@enPantalla("1280x1024")
 @escenario
 def marcosYPantalla(sesion):
     """Under a window manager: dialogs offer only closing; at twice the scale the window fits the screen."""
@@ -569,9 +582,13 @@ def marcosYPantalla(sesion):
         principal.sesion.activarPrincipal(principal.ventana)
     detenerGrupo(sesion.proceso)
 
-    # At twice the scale the drawn window is taller than this screen: it and
-    # its frame shrink to fit, and so does the browser.
+    # At twice the scale the drawn window is taller and wider than this
+    # screen (640 by 512 pixels then): it and its frame shrink to fit, and so
+    # does the browser; no control of the window covers another or is cut
+    # by its edge.
     principal = VentanaPrincipal(sesion, entorno={"QT_SCALE_FACTOR": "2"})
+    esperar(lambda: controlesQueSeMontan(principal.ventana) == [],
+            lambda: f"the window's controls apart and inside it: {controlesQueSeMontan(principal.ventana)}")
     for titulo, abrir in [(principal.ventana.name, None),
                           ("Seleccionar carpeta", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)))]:
         if abrir:
@@ -582,12 +599,42 @@ def marcosYPantalla(sesion):
         esperar(dentro, lambda: f"{titulo!r} inside the screen (frame and screen: {sesion.marcoDeVentana(titulo)})")
 
 
+ROLES_DE_CONTROL = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_TEXT,
+                    pyatspi.ROLE_LABEL, pyatspi.ROLE_TREE, pyatspi.ROLE_PROGRESS_BAR}
+
+
+def rectangulo(objeto):
+    extension = objeto.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extension.x, extension.y, extension.x + extension.width, extension.y + extension.height
+
+
+def controlesQueSeMontan(ventana):
+    """The showing controls of a window that overlap another or reach past the window's edge."""
+    controles, pendientes = [], list(arnes.hijos(ventana))
+    while pendientes:
+        objeto = pendientes.pop()
+        if pyatspi.STATE_SHOWING not in estados(objeto) or objeto.getRole() == pyatspi.ROLE_MENU_BAR:
+            continue
+        if objeto.getRole() in ROLES_DE_CONTROL:
+            controles.append((objeto.name or objeto.getRoleName(), rectangulo(objeto)))
+        else:
+            pendientes.extend(arnes.hijos(objeto))
+    x0, y0, x1, y1 = rectangulo(ventana)
+    problemas = [f"{nombre} {caja} outside {(x0, y0, x1, y1)}" for nombre, caja in controles
+                 if caja[0] < x0 or caja[1] < y0 or caja[2] > x1 or caja[3] > y1]
+    for indice, (nombre, (a0, b0, a1, b1)) in enumerate(controles):
+        for otro, (c0, d0, c1, d1) in controles[indice + 1:]:
+            if a0 < c1 and c0 < a1 and b0 < d1 and d0 < b1:
+                problemas.append(f"{nombre} {(a0, b0, a1, b1)} over {otro} {(c0, d0, c1, d1)}")
+    return problemas
+
+
 # ----- runner -----------------------------------------------------------------------
 
 def correr(tarvelo, nombre):
     inicio = time.monotonic()
     try:
-        with arnes.Sesion(tarvelo) as sesion:
+        with arnes.Sesion(tarvelo, getattr(ESCENARIOS[nombre], "pantalla", "1280x900")) as sesion:
             ESCENARIOS[nombre](sesion)
     except Exception as fallo:
         print(f"FAIL {nombre} ({time.monotonic() - inicio:.1f} s): {fallo}", file=sys.stderr)

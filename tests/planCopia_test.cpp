@@ -1,0 +1,120 @@
+// The plan of a copy: what each listed file would be at the destination,
+// by the same rule as the copy, and the room there.
+#include "carpetaTemporal.h"
+#include "copia.h"
+#include "planCopia.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+
+namespace {
+
+TEST(PlanCopia, CadaArchivoSegunElDestino)
+{
+    CarpetaTemporal tmp;
+    const Instante hora{1'700'000'000, 0};
+    std::vector<std::string> rutas;
+    for (const char* nombre : {"nuevo.txt", "sub/aldia.txt", "sub/otraHora.txt", "otroTamano.txt", "falta.txt"}) {
+        rutas.push_back(tmp.escribir(std::string("origen/") + nombre, "12345"));
+        fijarModificado(rutas.back(), hora);
+    }
+    // Up to date: the same size, the same second (a finer part may differ).
+    fijarModificado(tmp.escribir("destino/sub/aldia.txt", "abcde"), {hora.segundos, 500'000'000});
+    fijarModificado(tmp.escribir("destino/sub/otraHora.txt", "12345"), {hora.segundos + 2, 0});
+    fijarModificado(tmp.escribir("destino/otroTamano.txt", "123"), hora);
+    std::remove(rutas.back().c_str()); // listed, gone since
+
+    const PlanCopia plan = planearCopia(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(plan.nuevos, 1u);
+    EXPECT_EQ(plan.alDia, 1u);
+    EXPECT_EQ(plan.reemplazos, 2u);
+    EXPECT_EQ(plan.sinLeer, 1u);
+    EXPECT_EQ(plan.mismoArchivo, 0u);
+    EXPECT_EQ(plan.bytesAEscribir, 15);
+    ASSERT_TRUE(plan.espacioLibre.has_value());
+    struct statvfs datos {};
+    ASSERT_EQ(statvfs(tmp.ruta().c_str(), &datos), 0);
+    EXPECT_NEAR(static_cast<double>(*plan.espacioLibre), static_cast<double>(datos.f_bavail) * datos.f_frsize,
+                64.0 * 1024 * 1024);
+    EXPECT_TRUE(plan.cabe());
+    PlanCopia grande = plan;
+    grande.bytesAEscribir = *plan.espacioLibre + 1;
+    EXPECT_FALSE(grande.cabe());
+}
+
+TEST(PlanCopia, UnDestinoQueAunNoExisteYElMismoArchivo)
+{
+    CarpetaTemporal tmp;
+    const std::string archivo = tmp.escribir("origen/a.txt", "abc");
+    // The destination is made by the copy: its free room is that of the
+    // folder above it.
+    const PlanCopia enNueva = planearCopia({archivo}, tmp / "origen", tmp / "no/existe/aun");
+    EXPECT_EQ(enNueva.nuevos, 1u);
+    EXPECT_TRUE(enNueva.espacioLibre.has_value());
+    // The source copied onto itself is skipped, nothing to write.
+    const PlanCopia sobreSi = planearCopia({archivo}, tmp / "origen", tmp / "origen");
+    EXPECT_EQ(sobreSi.mismoArchivo, 1u);
+    EXPECT_EQ(sobreSi.bytesAEscribir, 0);
+}
+
+TEST(PlanCopia, LaCopiaSigueLaMismaReglaDeAlDia)
+{
+    // The asking mode leaves alone exactly what the plan calls up to date.
+    CarpetaTemporal tmp;
+    const Instante hora{1'700'000'000, 0};
+    const std::string igual = tmp.escribir("origen/igual.txt", "12345");
+    const std::string distinto = tmp.escribir("origen/distinto.txt", "12345");
+    for (const std::string& ruta : {igual, distinto})
+        fijarModificado(ruta, hora);
+    fijarModificado(tmp.escribir("destino/igual.txt", "abcde"), {hora.segundos, 900'000'000});
+    fijarModificado(tmp.escribir("destino/distinto.txt", "abcde"), {hora.segundos + 1, 0});
+    const PlanCopia plan = planearCopia({igual, distinto}, tmp / "origen", tmp / "destino");
+    std::size_t preguntados = 0;
+    AvisosCopia avisos;
+    avisos.saltarAlDia = true;
+    avisos.progreso = [](std::int64_t, std::int64_t) {};
+    avisos.reemplazar = [&](const ArchivoExistente&) {
+        ++preguntados;
+        return Reemplazo::si;
+    };
+    const ResumenCopia resumen = copiarArchivos({igual, distinto}, tmp / "origen", tmp / "destino", avisos);
+    EXPECT_EQ(resumen.alDia, plan.alDia);
+    EXPECT_EQ(preguntados, plan.reemplazos);
+    EXPECT_EQ(resumen.bytesCopiados, plan.bytesAEscribir);
+}
+
+TEST(PlanCopia, ElTextoDelPlan)
+{
+    const auto plan = [](std::size_t nuevos, std::size_t reemplazos, std::size_t alDia, std::int64_t bytes,
+                         std::optional<std::int64_t> libre, std::size_t mismo = 0, std::size_t sinLeer = 0) {
+        PlanCopia resultado;
+        resultado.nuevos = nuevos;
+        resultado.reemplazos = reemplazos;
+        resultado.alDia = alDia;
+        resultado.bytesAEscribir = bytes;
+        resultado.espacioLibre = libre;
+        resultado.mismoArchivo = mismo;
+        resultado.sinLeer = sinLeer;
+        return resultado;
+    };
+    const struct {
+        PlanCopia plan;
+        const char* texto;
+    } casos[] = {
+        {plan(13, 0, 788, 1536 * 1024, 20LL << 30),
+         "Nuevos: 13. A reemplazar o preguntar: 0. Al día, se dejan: 788.\n"
+         "Se escribirán 1,5 MB; libres en el destino: 20 GB.\n"},
+        {plan(0, 0, 3, 0, 2048), "Nuevos: 0. A reemplazar o preguntar: 0. Al día, se dejan: 3.\n"
+                                 "Se escribirán 0 bytes; libres en el destino: 2 KB.\n"},
+        {plan(2, 1, 0, 5LL << 20, 2LL << 20, 1, 2),
+         "Nuevos: 2. A reemplazar o preguntar: 1. Al día, se dejan: 0. Son su propio origen: 1. No se pueden leer: 2.\n"
+         "Se escribirán 5 MB; libres en el destino: 2 MB.\nNo caben en el destino: faltan 3 MB.\n"},
+        {plan(1, 0, 0, 2048, std::nullopt), "Nuevos: 1. A reemplazar o preguntar: 0. Al día, se dejan: 0.\n"
+                                            "Se escribirán 2 KB.\n"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(textoPlanCopia(caso.plan, ","), caso.texto);
+}
+
+} // namespace
