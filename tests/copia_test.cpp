@@ -59,7 +59,7 @@ protected:
             respuestas.erase(respuestas.begin());
             return respuesta;
         };
-        avisos.saltarAlDia = saltarAlDia;
+        avisos.modo = modo;
         avisos.progreso = [&](std::int64_t total, std::int64_t hechos) {
             avances.emplace_back(total, hechos);
             if (alAvanzar)
@@ -82,7 +82,7 @@ protected:
 
     CarpetaTemporal tmp;
     bool reemplazar = true;
-    bool saltarAlDia = false;
+    ModoReemplazo modo = ModoReemplazo::preguntar;
     std::vector<Reemplazo> respuestas; // answered in turn, then reemplazar
     std::vector<ArchivoExistente> existentes;
     std::function<void()> alAvanzar;
@@ -668,14 +668,14 @@ TEST_F(CopiaTest, RespuestasParaTodosYArchivosAlDia)
         rutas.push_back(tmp.escribir(std::string("origen/") + nombre, std::string("nuevo ") + nombre));
         tmp.escribir(std::string("destino/") + nombre, "viejo");
     }
-    // "al-dia" has the size and time (to the second) of its source; "otra-hora" only the size.
+    // "al-dia" has the size and time (to the nanosecond, as this destination
+    // keeps them) of its source; "otra-hora" only the size.
     rutas.push_back(tmp.escribir("origen/al-dia", "igual"));
     fijarModificado(rutas.back(), {1'600'000'000, 500});
-    fijarModificado(tmp.escribir("destino/al-dia", "otro!"), {1'600'000'000, 900});
+    fijarModificado(tmp.escribir("destino/al-dia", "otro!"), {1'600'000'000, 500});
     rutas.push_back(tmp.escribir("origen/otra-hora", "igual"));
     fijarModificado(rutas.back(), {1'600'000'000, 0});
     fijarModificado(tmp.escribir("destino/otra-hora", "otro!"), {1'600'000'001, 0});
-    saltarAlDia = true;
     respuestas = {Reemplazo::si, Reemplazo::no, Reemplazo::siATodo};
     const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
     EXPECT_EQ(preguntas, (std::vector<std::string>{tmp / "destino/a", tmp / "destino/b", tmp / "destino/c"}));

@@ -67,12 +67,12 @@ TEST(PlanCopia, LaCopiaSigueLaMismaReglaDeAlDia)
     const std::string distinto = tmp.escribir("origen/distinto.txt", "12345");
     for (const std::string& ruta : {igual, distinto})
         fijarModificado(ruta, hora);
-    fijarModificado(tmp.escribir("destino/igual.txt", "abcde"), {hora.segundos, 900'000'000});
+    fijarModificado(tmp.escribir("destino/igual.txt", "abcde"), hora);
     fijarModificado(tmp.escribir("destino/distinto.txt", "abcde"), {hora.segundos + 1, 0});
     const PlanCopia plan = planearCopia({igual, distinto}, tmp / "origen", tmp / "destino");
     std::size_t preguntados = 0;
     AvisosCopia avisos;
-    avisos.saltarAlDia = true;
+    avisos.modo = ModoReemplazo::preguntar;
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.reemplazar = [&](const ArchivoExistente&) {
         ++preguntados;

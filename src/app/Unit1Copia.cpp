@@ -107,7 +107,7 @@ void TForm1::btnCopiarClick()
         default: return Reemplazo::no;
         }
     };
-    avisos.saltarAlDia = true;
+    avisos.modo = ModoReemplazo::preguntar;
     avisos.progreso = [&](std::int64_t total, std::int64_t copiados) {
         avance.avance(copiados);
         mostrarAvance();
@@ -142,10 +142,13 @@ void TForm1::btnCopiarClick()
     std::string final = textoResumen(resumen, rutas.size(), regional_.separadorDecimal) + lineasDeFallos(resumen.fallos);
     for (const std::string& nota : notasDeCopia(resumen))
         final += "\n" + nota;
-    plataforma_.mensaje(this, resumen.fallos.empty() ? TipoMensaje::informacion : TipoMensaje::advertencia,
+    if (resumen.finDelDestino)
+        final += "\n" + motivoDelFinal(*resumen.finDelDestino);
+    const bool bien = resumen.fallos.empty() && !resumen.finDelDestino;
+    plataforma_.mensaje(this, bien ? TipoMensaje::informacion : TipoMensaje::advertencia,
                         QString::fromStdString(final));
     btnCopiar->setEnabled(true);
-    if (!resumen.detenida)
+    if (!resumen.detenida && !resumen.finDelDestino)
         plataforma_.abrir(urlDeRuta(destino));
 }
 

@@ -19,12 +19,6 @@
 
 namespace {
 
-// The answer every replace question gets when none is asked.
-Reemplazo respuestaFija(OpcionesCli::Reemplazo reemplazo)
-{
-    return reemplazo == OpcionesCli::Reemplazo::siempre ? Reemplazo::siATodo : Reemplazo::noATodo;
-}
-
 // Where nobody watches (no progress line, no question) the copy starts with
 // the first file found, while the scan goes on beside it on its own thread,
 // and copies a file per processor at once.
@@ -47,7 +41,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
         return salidaDe(noLeidos > 0);
     }
     AvisosCopia avisos;
-    avisos.reemplazar = [reemplazo](const ArchivoExistente&) { return respuestaFija(reemplazo); };
+    avisos.modo = reemplazo;
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen =
@@ -70,7 +64,7 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     // The question is asked only where someone can see and answer it.
     const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
     const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
-        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::nunca);
+        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::cambiados);
     if (isatty(STDERR_FILENO) == 0 && reemplazo != OpcionesCli::Reemplazo::preguntar)
         return copiarMientrasSeBusca(opciones, regional, excluida, reemplazo);
 
@@ -96,12 +90,10 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     AvisosCopia avisos;
     avisos.alEmpezar = [&](std::size_t indice, const std::string& ruta) { linea.archivo(indice, ruta); };
     avisos.reemplazar = [&](const ArchivoExistente& existente) {
-        if (reemplazo != OpcionesCli::Reemplazo::preguntar)
-            return respuestaFija(reemplazo);
         linea.terminar();
         return preguntarReemplazo(existente, regional);
     };
-    avisos.saltarAlDia = reemplazo == OpcionesCli::Reemplazo::preguntar;
+    avisos.modo = reemplazo;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
     const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);

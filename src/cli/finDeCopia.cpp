@@ -14,6 +14,8 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
         std::fprintf(stderr, "%s\n", nota.c_str());
     for (const FalloCopia& fallo : resumen.fallos)
         std::fprintf(stderr, "%s: %s\n", textoVisible(fallo.ruta).c_str(), motivoDe(fallo.error).c_str());
+    if (resumen.finDelDestino)
+        std::fprintf(stderr, "%s\n", motivoDelFinal(*resumen.finDelDestino).c_str());
 }
 
 } // namespace
@@ -30,5 +32,5 @@ Salida terminarCopia(ResumenCopia resumen, std::size_t total, std::size_t noLeid
     resumen.detenida = resumen.detenida || senalRecibida != 0;
     escribirResumen(resumen, total, regional);
     // Cancelled at the question: not everything was copied.
-    return salidaDe(!resumen.fallos.empty() || noLeidos > 0 || resumen.detenida);
+    return salidaDe(!resumen.fallos.empty() || noLeidos > 0 || resumen.detenida || resumen.finDelDestino);
 }

@@ -7,7 +7,7 @@
 const char* const textoUso =
     "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso]\n"
     "                   [--excluir PATRÓN]... ORIGEN\n"
-    "     tarvelo-cli [-d N] [--creados] [--reemplazar preguntar|siempre|nunca]\n"
+    "     tarvelo-cli [-d N] [--creados] [--reemplazar MODO]\n"
     "                   [--excluir PATRÓN]... ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
     "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
@@ -25,8 +25,11 @@ const char* const textoUso =
     "      --excluir-lista LISTA\n"
     "                       varios patrones separados por espacios o tabuladores\n"
     "      --reemplazar MODO\n"
-    "                       archivos que ya existen en DESTINO: preguntar (si la entrada\n"
-    "                       es una terminal), siempre, o nunca (sin terminal)\n"
+    "                       archivos que ya existen en DESTINO: cambiados (los que no\n"
+    "                       están al día; sin terminal, si no se indica), preguntar\n"
+    "                       (por los que no están al día; en una terminal, si no se\n"
+    "                       indica), siempre o nunca. Al día: mismo tamaño y misma fecha\n"
+    "                       de modificación, a la resolución del destino (FAT: 2 s)\n"
     "  -h, --ayuda, --help  mostrar esta ayuda\n"
     "      --version        mostrar la versión\n"
     "\n"
@@ -81,6 +84,8 @@ std::optional<OpcionesCli::Reemplazo> leerReemplazo(const std::string& texto)
 {
     if (texto == "preguntar")
         return OpcionesCli::Reemplazo::preguntar;
+    if (texto == "cambiados")
+        return OpcionesCli::Reemplazo::cambiados;
     if (texto == "siempre")
         return OpcionesCli::Reemplazo::siempre;
     if (texto == "nunca")
@@ -190,7 +195,7 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
         case reemplazar:
             opciones.reemplazo = leerReemplazo(optarg);
             if (!opciones.reemplazo)
-                return conError("--reemplazar admite preguntar, siempre o nunca: \"" + std::string(optarg) + "\".");
+                return conError("--reemplazar admite cambiados, preguntar, siempre o nunca: \"" + std::string(optarg) + "\".");
             break;
         case fechas:
             opciones.fechas = leerFechas(optarg);
@@ -209,7 +214,7 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             // The argument that ends with the option: a long one as written,
             // a short one by its letter (it may close a group such as -0d).
             if (optopt == reemplazar)
-                return conError("--reemplazar admite preguntar, siempre o nunca: \"\".");
+                return conError("--reemplazar admite cambiados, preguntar, siempre o nunca: \"\".");
             if (optopt == fechas)
                 return conError("--fechas admite regional o iso: \"\".");
             if (optopt == excluir || optopt == excluirLista)

@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of tarvelo-cli.
+#include "decision.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,7 +9,7 @@
 
 struct OpcionesCli {
     enum class Accion { listar, copiar, ayuda, version, error } accion = Accion::listar;
-    enum class Reemplazo { preguntar, siempre, nunca };
+    using Reemplazo = ModoReemplazo;
     enum class Fechas { regional, iso };
     std::int64_t dias = 7;
     bool soloCreados = false;
@@ -15,7 +17,7 @@ struct OpcionesCli {
     std::string origen;
     std::string destino; // for Accion::copiar
     // What to do with a file that exists at the destination; unset: ask
-    // when standard input is a terminal, else keep it.
+    // at a terminal, else replace the files not up to date (cambiados).
     std::optional<Reemplazo> reemplazo;
     // The rows' date texts; unset: regional. Only for Accion::listar.
     std::optional<Fechas> fechas;

@@ -1,6 +1,7 @@
 #include "arbolDestino.h"
 
 #include "motivos.h"
+#include "nombresAdmitidos.h"
 #include "rutas.h"
 #include "temporales.h"
 
@@ -49,7 +50,7 @@ Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& c
         const int error = errno;
         if (error == ENOENT && crear) {
             if (const int numero = hacerCarpeta(padre, nombre, creada); numero != 0) {
-                fallo = {numero, FaseCopia::destino};
+                fallo = errorDelNombre({numero, FaseCopia::destino}, nombre);
                 return carpeta;
             }
             continue;

@@ -1,5 +1,6 @@
 #include "atributosDeCopia.h"
 
+#include <cerrno>
 #include <string_view>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -15,13 +16,32 @@ bool seCopia(std::string_view nombre)
            || nombre == "system.posix_acl_default";
 }
 
+// The answer of a file system that does not keep what was asked.
+bool noLoGuarda(int numero)
+{
+    return numero == EPERM || numero == ENOSYS || numero == EOPNOTSUPP || numero == ENOTSUP || numero == EINVAL;
+}
+
 } // namespace
 
-void copiarDueno(const struct stat& origen, int copia)
+bool copiarDueno(const struct stat& origen, int copia)
 {
     static const bool comoRoot = geteuid() == 0;
-    if (comoRoot)
-        [[maybe_unused]] const int hecho = fchown(copia, origen.st_uid, origen.st_gid);
+    return !comoRoot || fchown(copia, origen.st_uid, origen.st_gid) == 0 || !noLoGuarda(errno);
+}
+
+int ponerModo(int copia, mode_t modo, bool& guardado)
+{
+    guardado = true;
+    if (fchmod(copia, modo) == 0)
+        return 0;
+    if (!noLoGuarda(errno))
+        return errno;
+    guardado = false;
+    // Without the special bits FAT keeps what it can of the rest.
+    if ((modo & 07000) != 0 && fchmod(copia, modo & 0777) != 0 && !noLoGuarda(errno))
+        return errno;
+    return 0;
 }
 
 mode_t modoDeCopia(const struct stat& origen, int copia)
@@ -39,11 +59,12 @@ mode_t modoDeCopia(const struct stat& origen, int copia)
     return modo;
 }
 
-void copiarAtributosExtendidos(int origen, int copia)
+bool copiarAtributosExtendidos(int origen, int copia)
 {
     const ssize_t largo = flistxattr(origen, nullptr, 0);
     if (largo <= 0)
-        return;
+        return true;
+    bool guardados = true;
     std::vector<char> nombres(static_cast<std::size_t>(largo));
     const ssize_t leidos = flistxattr(origen, nombres.data(), nombres.size());
     std::vector<char> valor;
@@ -57,7 +78,9 @@ void copiarAtributosExtendidos(int origen, int copia)
             continue;
         valor.resize(static_cast<std::size_t>(tamano));
         const ssize_t tomados = fgetxattr(origen, nombre.data(), valor.data(), valor.size());
-        if (tomados >= 0)
-            fsetxattr(copia, nombre.data(), valor.data(), static_cast<std::size_t>(tomados), 0);
+        if (tomados >= 0 && fsetxattr(copia, nombre.data(), valor.data(), static_cast<std::size_t>(tomados), 0) != 0
+            && noLoGuarda(errno))
+            guardados = false;
     }
+    return guardados;
 }

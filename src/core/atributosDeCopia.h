@@ -5,8 +5,9 @@
 // holds it: one it refuses (FAT, FUSE without owners) is left out.
 #include <sys/stat.h>
 
-// Run as root, the copy gets the source's owner and group.
-void copiarDueno(const struct stat& origen, int copia);
+// Run as root, the copy gets the source's owner and group. False where the
+// destination does not keep owners (FAT, FUSE, shares).
+bool copiarDueno(const struct stat& origen, int copia);
 
 // The permission bits of the copy. A copy owned by someone other than the
 // source's owner (root copying where owners are not held) must not become
@@ -14,6 +15,13 @@ void copiarDueno(const struct stat& origen, int copia);
 // dropped; a copy in another group loses the setgid bit.
 mode_t modoDeCopia(const struct stat& origen, int copia);
 
+// Gives the copy the mode: 0, or the errno of a real failure. guardado is
+// false where the destination does not keep the bits (vfat refuses the
+// setuid, setgid and sticky bits with EPERM, FUSE answers ENOSYS): the
+// file is no worse for it, and keeps what the destination takes.
+int ponerModo(int copia, mode_t modo, bool& guardado);
+
 // The user.* attributes and the access list (for a folder also its default
-// list) of the open source, onto the open copy.
-void copiarAtributosExtendidos(int origen, int copia);
+// list) of the open source, onto the open copy. False where the destination
+// does not hold some of them.
+bool copiarAtributosExtendidos(int origen, int copia);

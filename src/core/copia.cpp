@@ -2,16 +2,17 @@
 
 #include "arbolDestino.h"
 #include "atributosDeCopia.h"
+#include "decision.h"
 #include "copiaPosix.h"
 #include "motivos.h"
-#include "planCopia.h"
+#include "nombresAdmitidos.h"
+#include "nombresDeLaCopia.h"
 #include "reemplazos.h"
 #include "rutas.h"
 #include "solapamiento.h"
-#include "tamano.h"
-#include "textoFecha.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <iterator>
 #include <map>
@@ -19,18 +20,18 @@
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
-constexpr std::size_t fallosMostrados = 20;
-
 class Copia {
 public:
-    // copiasALaVez: how many copies run side by side.
+    // copiasALaVez: how many copies run side by side, sharing the names
+    // they write and whether the destination ended the copy.
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
-          ResumenCopia& resumen, unsigned copiasALaVez = 1)
-        : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen),
-          solapamiento_(origen, arbol), grupo_(copiasALaVez)
+          ResumenCopia& resumen, NombresDeLaCopia& nombres, std::atomic<bool>& terminada, unsigned copiasALaVez)
+        : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen), nombres_(nombres),
+          terminada_(terminada), solapamiento_(origen, arbol), grupo_(copiasALaVez)
     {
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
@@ -52,11 +53,13 @@ public:
         ResultadoArchivo resultado = copiarFila(ruta);
         switch (resultado.estado) {
         case ResultadoArchivo::Estado::pendiente:
+            resumen_.sinPermisos = resumen_.sinPermisos || resultado.sinPermisos;
+            resumen_.sinAtributos = resumen_.sinAtributos || resultado.sinAtributos;
             grupo_.agregar(std::move(*resultado.pendiente));
             if (grupo_.lleno())
                 nombrarGrupo();
             break;
-        case ResultadoArchivo::Estado::fallido: resumen_.fallos.push_back({ruta, resultado.error}); break;
+        case ResultadoArchivo::Estado::fallido: fallar(ruta, resultado.error); break;
         case ResultadoArchivo::Estado::omitido: break;
         case ResultadoArchivo::Estado::detenido: return false;
         }
@@ -67,6 +70,10 @@ public:
     // replace question.
     bool detenida() const { return cancelada_ || (avisos_.detener && avisos_.detener()); }
 
+    // The destination went away or became read-only, here or on another
+    // thread of the copy.
+    bool terminada() const { return terminada_; }
+
     // The files written whole get their names; ultimo: the copy ends, and
     // their names too reach the storage, and the folders that waited for
     // their files get their modes.
@@ -76,8 +83,10 @@ public:
             [this](const ArchivoPendiente& archivo, const std::optional<ErrorCopia>& error) {
                 if (!error)
                     contarCopiado(archivo.bytes);
+                else if (error->numero == EEXIST && nombres_.tieneGemelo(rutaRelativa(archivo.ruta, origen_, estiloNativo)))
+                    fallar(archivo.ruta, errorPropio(FalloPropio::gemeloDeMayusculas));
                 else
-                    resumen_.fallos.push_back({archivo.ruta, *error});
+                    fallar(archivo.ruta, *error);
             },
             ultimo);
         if (ultimo)
@@ -126,7 +135,8 @@ private:
             resumen_.origenDentroDelDestino = true;
             return omitido();
         }
-        const std::function<bool()> detener = [this] { return detenida(); };
+        const bool gemelo = nombres_.anotar(relativa);
+        const std::function<bool()> detener = [this] { return detenida() || terminada(); };
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
@@ -146,21 +156,22 @@ private:
 
         const EstadoDestino destino = examinarDestino(carpeta->numero(), nombre);
         if (destino.tipo == EstadoDestino::Tipo::fallido)
-            return fallido(destino.error);
+            return fallido(errorDelNombre(destino.error, nombre));
         const bool existe = destino.tipo == EstadoDestino::Tipo::archivo;
-        if (existe && destino.datos.st_dev == origen.st_dev && destino.datos.st_ino == origen.st_ino) {
-            ++resumen_.mismoArchivo;
-            return omitido();
-        }
-        if (existe) {
+        // A destination that ignores case finds the file this copy wrote
+        // under another spelling, and lists it only under that one.
+        if (existe && gemelo && !nombreEnLaCarpeta(carpeta->numero(), nombre))
+            return fallido(errorPropio(FalloPropio::gemeloDeMayusculas));
+        const std::int64_t resolucion = existe ? resoluciones_.de(carpeta->numero(), destino.datos) : 1;
+        switch (decidir(existe ? &destino.datos : nullptr, origen, resolucion, avisos_.modo)) {
+        case Decision::mismoArchivo: ++resumen_.mismoArchivo; return omitido();
+        case Decision::alDia: ++resumen_.alDia; return omitido();
+        case Decision::conservar: ++resumen_.omitidos; return omitido();
+        case Decision::preguntar: {
             const ArchivoExistente existente{
                 rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
                 {destino.datos.st_mtim.tv_sec, static_cast<std::int32_t>(destino.datos.st_mtim.tv_nsec)},
                 {origen.st_mtim.tv_sec, static_cast<std::int32_t>(origen.st_mtim.tv_nsec)}};
-            if (avisos_.saltarAlDia && estaAlDia(existente)) {
-                ++resumen_.alDia;
-                return omitido();
-            }
             const Reemplazo respuesta = responder(existente);
             // Cancelling is the copy's stop; a stop that comes while the
             // question waits answers it.
@@ -171,6 +182,10 @@ private:
                 ++resumen_.omitidos;
                 return omitido();
             }
+            break;
+        }
+        case Decision::copiar:
+        case Decision::reemplazar: break;
         }
         return copiarComo(existe);
     }
@@ -185,8 +200,8 @@ private:
         struct stat datos {};
         if (!fuente.abierto() || fstat(fuente.numero(), &datos) != 0 || !hecha.carpeta.abierto())
             return;
-        copiarDueno(datos, hecha.carpeta.numero());
-        copiarAtributosExtendidos(fuente.numero(), hecha.carpeta.numero());
+        resumen_.sinPermisos = !copiarDueno(datos, hecha.carpeta.numero()) || resumen_.sinPermisos;
+        resumen_.sinAtributos = !copiarAtributosExtendidos(fuente.numero(), hecha.carpeta.numero()) || resumen_.sinAtributos;
         const mode_t modo = modoDeCopia(datos, hecha.carpeta.numero());
         if ((modo & S_IRWXU) == S_IRWXU)
             fchmod(hecha.carpeta.numero(), modo);
@@ -207,6 +222,20 @@ private:
         return respuesta;
     }
 
+    // A failure goes to the list, but the destination gone or read-only
+    // ends the copy with one message instead of one line per file.
+    void fallar(const std::string& ruta, const ErrorCopia& error)
+    {
+        struct statvfs raiz {};
+        const bool final = error.terminaLaCopia()
+                           || (error.numero == EIO && error.fase != FaseCopia::origen
+                               && fstatvfs(arbol_.descriptor(), &raiz) != 0);
+        if (final && !terminada_.exchange(true))
+            resumen_.finDelDestino = error;
+        else if (!final && !terminada_)
+            resumen_.fallos.push_back({ruta, error});
+    }
+
     void contarCopiado(std::int64_t bytes)
     {
         ++resumen_.copiados;
@@ -218,6 +247,9 @@ private:
     ArbolDestino& arbol_;
     const AvisosCopia& avisos_;
     ResumenCopia& resumen_;
+    NombresDeLaCopia& nombres_;
+    std::atomic<bool>& terminada_;
+    ResolucionDeTiempos resoluciones_;
     Solapamiento solapamiento_;
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
@@ -255,6 +287,8 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     std::vector<ResumenCopia> partes(hilos);
     FallosEnOrden fallos;
     const auto limpias = std::make_shared<CarpetasLimpias>();
+    NombresDeLaCopia nombres;
+    std::atomic<bool> terminada = false;
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
         ErrorCopia fallo;
@@ -263,9 +297,9 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
             parte.falloDestino = fallo;
             return;
         }
-        Copia copia(origen, destino, *arbol, avisos, parte, hilos);
+        Copia copia(origen, destino, *arbol, avisos, parte, nombres, terminada, hilos);
         std::size_t indice = 0;
-        for (std::string ruta; tomar(ruta); ++indice) {
+        for (std::string ruta; !copia.terminada() && tomar(ruta); ++indice) {
             if (copia.detenida()) {
                 parte.detenida = true;
                 break;
@@ -275,7 +309,7 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
             const bool seguir = copia.copiar(ruta);
             fallos.tomarDe(parte);
             if (!seguir) {
-                parte.detenida = true;
+                parte.detenida = !copia.terminada();
                 break;
             }
         }
@@ -305,24 +339,6 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
 
 } // namespace
 
-ResumenCopia& ResumenCopia::operator+=(const ResumenCopia& otra)
-{
-    copiados += otra.copiados;
-    omitidos += otra.omitidos;
-    alDia += otra.alDia;
-    mismoArchivo += otra.mismoArchivo;
-    noComunes += otra.noComunes;
-    filasDelDestino += otra.filasDelDestino;
-    destinoDentroDelOrigen = destinoDentroDelOrigen || otra.destinoDentroDelOrigen;
-    origenDentroDelDestino = origenDentroDelDestino || otra.origenDentroDelDestino;
-    bytesCopiados += otra.bytesCopiados;
-    fallos.insert(fallos.end(), otra.fallos.begin(), otra.fallos.end());
-    if (!otra.falloDestino)
-        falloDestino.reset();
-    detenida = detenida || otra.detenida;
-    return *this;
-}
-
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
@@ -343,63 +359,4 @@ ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std:
     AvisosCopia enHilos = avisos;
     enHilos.alEmpezar = nullptr;
     return copiarConHilos(tomar, hilos, origen, destino, enHilos);
-}
-
-std::string lineasDeFallos(const std::vector<FalloCopia>& fallos)
-{
-    std::vector<RutaConMotivo> lineas;
-    for (std::size_t i = 0; i < fallos.size() && i <= fallosMostrados; ++i)
-        lineas.push_back({fallos[i].ruta, motivoDe(fallos[i].error)});
-    return lineasDeFallos(lineas);
-}
-
-std::string lineasDeFallos(const std::vector<RutaConMotivo>& fallos)
-{
-    std::string texto;
-    for (std::size_t i = 0; i < fallos.size() && i < fallosMostrados; ++i)
-        texto += "\n" + fallos[i].ruta + ": " + fallos[i].motivo;
-    if (fallos.size() > fallosMostrados)
-        texto += "\n...";
-    return texto;
-}
-
-std::vector<std::string> notasDeCopia(const ResumenCopia& resumen)
-{
-    std::vector<std::string> notas;
-    if (resumen.mismoArchivo > 0)
-        notas.push_back("Omitidos " + std::to_string(resumen.mismoArchivo)
-                        + " archivos: el destino es el mismo archivo que el origen.");
-    if (resumen.destinoDentroDelOrigen)
-        notas.push_back("La carpeta de destino está dentro de la de origen: sus archivos no se copian otra vez.");
-    if (resumen.origenDentroDelDestino)
-        notas.push_back("La carpeta de origen está dentro de la de destino: no se escribe nada dentro de ella.");
-    return notas;
-}
-
-std::string textoResumen(const ResumenCopia& resumen, std::size_t total, const std::string& separadorDecimal)
-{
-    if (resumen.detenida)
-        return "Copia cancelada: " + std::to_string(resumen.copiados) + " de " + std::to_string(total)
-               + " archivos copiados.";
-    std::string texto = "Copiados " + std::to_string(resumen.copiados) + " de " + std::to_string(total) + " archivos ("
-                        + tamanoEnFrase(resumen.bytesCopiados, separadorDecimal) + ").";
-    const std::pair<const char*, std::size_t> partes[] = {
-        {"Al día", resumen.alDia},
-        {"Conservados", resumen.omitidos},
-        {"No son archivos comunes", resumen.noComunes},
-        {"Con errores", resumen.fallos.size()}};
-    for (const auto& [nombre, cantidad] : partes)
-        if (cantidad > 0)
-            texto += std::string(" ") + nombre + ": " + std::to_string(cantidad) + ".";
-    return texto;
-}
-
-std::string textoComparacion(const ArchivoExistente& existente, const ConfiguracionRegional& regional)
-{
-    const auto describir = [&](std::int64_t tamano, Instante modificado) {
-        const auto fecha = fechaArchivo(modificado);
-        return formatearTamano(tamano, regional.separadorDecimal) + ", " + (fecha ? textoFechaHora(*fecha, regional) : "?");
-    };
-    return "Existente: " + describir(existente.tamanoExistente, existente.modificadoExistente)
-           + " — Nuevo: " + describir(existente.tamanoNuevo, existente.modificadoNuevo);
 }

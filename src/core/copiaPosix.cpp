@@ -233,14 +233,17 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return abandonar(fallido(errorPropio(FalloPropio::origenCambiado)));
 
     // The owner first: a change of owner takes the setuid bits away.
-    copiarDueno(datos, salida.numero());
+    const bool conDueno = copiarDueno(datos, salida.numero());
     const mode_t modo = modoDeCopia(datos, salida.numero());
     const bool modoYaPuesto = temporal.empty() && modo == (datos.st_mode & 0777) && (modo & mascaraDeCreacion) == 0;
+    bool conModo = true;
+    if (const int numero = modoYaPuesto ? 0 : ponerModo(salida.numero(), modo, conModo); numero != 0)
+        return fallaSistema(numero);
     const timespec tiempos[2] = {datos.st_atim, datos.st_mtim};
-    if ((!modoYaPuesto && fchmod(salida.numero(), modo) != 0) || futimens(salida.numero(), tiempos) != 0)
+    if (futimens(salida.numero(), tiempos) != 0)
         return fallaSistema(errno);
     // After the bits, which would change an access list's mask.
-    copiarAtributosExtendidos(entrada.numero(), salida.numero());
+    const bool conAtributos = copiarAtributosExtendidos(entrada.numero(), salida.numero());
 
     // Closing a duplicate reports what a delayed write may have failed,
     // while the file stays open for its group.
@@ -249,5 +252,6 @@ ResultadoArchivo copiarArchivoPosix(const std::string& origen, const LugarDeOrig
         return fallaSistema(errno);
     const std::int64_t bytes = datos.st_size;
     return {ResultadoArchivo::Estado::pendiente, {}, bytes,
-            ArchivoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes, reemplaza}};
+            ArchivoPendiente{origen, carpeta, temporal, nombre, std::move(salida), bytes, reemplaza},
+            !conDueno || !conModo, !conAtributos};
 }

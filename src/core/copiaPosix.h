@@ -41,6 +41,9 @@ struct ResultadoArchivo {
     ErrorCopia error; // for fallido
     std::int64_t bytes = 0;
     std::optional<ArchivoPendiente> pendiente;
+    // For pendiente: what the destination did not keep (notes of the summary).
+    bool sinPermisos = false;
+    bool sinAtributos = false; // access lists, user extended attributes
 
     bool fallido() const { return estado == Estado::fallido; }
 };

@@ -31,6 +31,10 @@ const char* textoPropio(FalloPropio fallo)
     case FalloPropio::saleDelDestino: return "La ruta sale de la carpeta de destino.";
     case FalloPropio::destinoInmutable: return "El destino está marcado como inmutable (chattr +i).";
     case FalloPropio::destinoSoloAgregar: return "El destino solo admite agregar datos (chattr +a).";
+    case FalloPropio::nombreNoAdmitido: return "El destino no admite ese nombre (caracteres como : ? * \" < > | o un punto o espacio al final).";
+    case FalloPropio::nombreDemasiadoLargo: return "El nombre es demasiado largo para el destino.";
+    case FalloPropio::gemeloDeMayusculas:
+        return "El destino no distingue mayúsculas de minúsculas y ese nombre ya lo tiene otro archivo de esta copia.";
     case FalloPropio::ninguno: break;
     }
     return "";
@@ -41,6 +45,20 @@ const char* textoPropio(FalloPropio fallo)
 bool ErrorCopia::faltanRecursos() const
 {
     return numero == EMFILE || numero == ENFILE || numero == ENOSPC || numero == EDQUOT;
+}
+
+bool ErrorCopia::terminaLaCopia() const
+{
+    return propio == FalloPropio::ninguno && fase != FaseCopia::origen
+           && (numero == ENOTCONN || numero == ECONNABORTED || numero == ENODEV || numero == ESHUTDOWN
+               || numero == EROFS);
+}
+
+std::string motivoDelFinal(const ErrorCopia& error)
+{
+    if (error.numero == EROFS)
+        return "El destino es de solo lectura: la copia se detuvo.";
+    return "El destino ya no está disponible (¿se desconectó el disco o el recurso compartido?): la copia se detuvo.";
 }
 
 std::string motivoDe(const ErrorCopia& error)

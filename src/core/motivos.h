@@ -21,7 +21,10 @@ enum class FalloPropio {
     destinoNoComun,
     saleDelDestino,
     destinoInmutable,  // chattr +i, with the EPERM it caused
-    destinoSoloAgregar // chattr +a, with the EPERM it caused
+    destinoSoloAgregar, // chattr +a, with the EPERM it caused
+    nombreNoAdmitido,   // the destination refuses the name (FAT, exFAT, NTFS)
+    nombreDemasiadoLargo,
+    gemeloDeMayusculas  // a destination that ignores case gave the name to another file of this copy
 };
 
 struct ErrorCopia {
@@ -32,6 +35,9 @@ struct ErrorCopia {
     // Descriptors or space ran out, which pending replacements may hold:
     // worth trying again once they are put in place.
     bool faltanRecursos() const;
+    // The destination is gone (a drive pulled out, a share lost) or
+    // read-only: no later file can be written either.
+    bool terminaLaCopia() const;
     bool operator==(const ErrorCopia&) const = default;
 };
 
@@ -42,6 +48,9 @@ constexpr ErrorCopia errorPropio(FalloPropio fallo)
 
 // The Spanish text of the failure.
 std::string motivoDe(const ErrorCopia& error);
+
+// The one message of a copy that terminaLaCopia ended.
+std::string motivoDelFinal(const ErrorCopia& error);
 
 // The Spanish text for an errno; for codes without one, the system's own
 // text in the user's language.

@@ -1,5 +1,6 @@
 #include "planCopia.h"
 
+#include "decision.h"
 #include "rutas.h"
 #include "tamano.h"
 
@@ -7,11 +8,6 @@
 #include <sys/statvfs.h>
 
 namespace {
-
-Instante modificado(const struct stat& datos)
-{
-    return {datos.st_mtim.tv_sec, static_cast<std::int32_t>(datos.st_mtim.tv_nsec)};
-}
 
 std::optional<std::int64_t> espacioLibreEn(std::string carpeta)
 {
@@ -27,16 +23,11 @@ std::optional<std::int64_t> espacioLibreEn(std::string carpeta)
 
 } // namespace
 
-bool estaAlDia(const ArchivoExistente& existente)
-{
-    return existente.tamanoExistente == existente.tamanoNuevo
-           && existente.modificadoExistente.segundos == existente.modificadoNuevo.segundos;
-}
-
 PlanCopia planearCopia(const std::vector<std::string>& rutas, const std::string& origen, const std::string& destino,
                        const std::function<void()>& ceder)
 {
     PlanCopia plan;
+    ResolucionDeTiempos resoluciones;
     for (const std::string& ruta : rutas) {
         if (ceder)
             ceder();
@@ -49,14 +40,16 @@ PlanCopia planearCopia(const std::vector<std::string>& rutas, const std::string&
         // A link or a folder in the way is the copy's failure to tell; here
         // it counts as a file to write.
         struct stat existente {};
-        if (lstat(lugar.c_str(), &existente) != 0 || !S_ISREG(existente.st_mode)) {
+        const bool hay = lstat(lugar.c_str(), &existente) == 0 && S_ISREG(existente.st_mode);
+        const std::int64_t resolucion = hay ? resoluciones.deRuta(lugar.c_str(), existente) : 1;
+        switch (decidir(hay ? &existente : nullptr, fuente, resolucion, ModoReemplazo::preguntar)) {
+        case Decision::mismoArchivo: ++plan.mismoArchivo; break;
+        case Decision::alDia: ++plan.alDia; break;
+        case Decision::copiar:
             ++plan.nuevos;
             plan.bytesAEscribir += fuente.st_size;
-        } else if (existente.st_dev == fuente.st_dev && existente.st_ino == fuente.st_ino) {
-            ++plan.mismoArchivo;
-        } else if (estaAlDia({lugar, existente.st_size, fuente.st_size, modificado(existente), modificado(fuente)})) {
-            ++plan.alDia;
-        } else {
+            break;
+        default:
             ++plan.reemplazos;
             plan.bytesAEscribir += fuente.st_size;
         }

@@ -2,7 +2,7 @@
 // What a copy of the listed files would do at the destination, found out
 // before it starts: for each file, whether the destination has a file of
 // that name and whether it is up to date by the rule the copy itself
-// follows, and the room the destination's file system has free. The
+// follows (decision.h), and the room the destination's file system has free. The
 // window's confirmation and the command line's dry run tell the same.
 #include "copia.h"
 
@@ -26,11 +26,6 @@ struct PlanCopia {
 
     bool cabe() const { return !espacioLibre || bytesAEscribir <= *espacioLibre; }
 };
-
-// An existing destination file is up to date, neither asked about nor
-// copied where the mode leaves such files: the same size and the same
-// modification time to the second.
-bool estaAlDia(const ArchivoExistente& existente);
 
 // The plan in lines, each ending in a line break: "Nuevos: 13. A reemplazar
 // o preguntar: 0. Al día, se dejan: 788." (with the files that are their

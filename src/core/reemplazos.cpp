@@ -2,6 +2,7 @@
 
 #include "atributosDeArchivo.h"
 #include "motivos.h"
+#include "nombresAdmitidos.h"
 #include "sincronia.h"
 #include "temporales.h"
 
@@ -62,15 +63,15 @@ std::optional<ErrorCopia> nombrar(const ArchivoPendiente& archivo)
     const int carpeta = archivo.carpeta->numero();
     if (archivo.temporal.empty()) {
         if (!darNombre(archivo.archivo.numero(), carpeta, archivo.nombre))
-            return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
+            return errorDelNombre(errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre), archivo.nombre);
         return std::nullopt;
     }
     quitarMarca(archivo.archivo.numero());
     if (archivo.reemplaza) {
         if (renameat(carpeta, archivo.temporal.c_str(), carpeta, archivo.nombre.c_str()) != 0)
-            return errorAlCambiar(errno, FaseCopia::reemplazar, carpeta, archivo.nombre);
+            return errorDelNombre(errorAlCambiar(errno, FaseCopia::reemplazar, carpeta, archivo.nombre), archivo.nombre);
     } else if (!nombrarSinReemplazar(carpeta, archivo.temporal, archivo.nombre)) {
-        return errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre);
+        return errorDelNombre(errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre), archivo.nombre);
     }
     return std::nullopt;
 }
