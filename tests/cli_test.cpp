@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"--nada=3", "/x"}, Accion::error, 0, "Opción desconocida: --nada."},
     CasoOpciones{{"/x", "--dias"}, Accion::error, 0, "Falta el número de días después de --dias."},
     CasoOpciones{{"/x", "-0d"}, Accion::error, 0, "Falta el número de días después de -d."},
-    CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca"},
-    CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite preguntar, siempre o nunca: \"a\""},
+    CasoOpciones{{"/x", "/y", "--reemplazar"}, Accion::error, 0, "--reemplazar admite cambiados, preguntar, siempre o nunca"},
+    CasoOpciones{{"--reemplazar", "a", "/x", "/y"}, Accion::error, 0, "--reemplazar admite cambiados, preguntar, siempre o nunca: \"a\""},
     CasoOpciones{{"--creados=no", "/x"}, Accion::error, 0, "--creados no admite un valor: \"--creados=no\"."},
     CasoOpciones{{"--fechas=iso", "/x"}, Accion::listar, 7, ""},
     CasoOpciones{{"--fechas", "ISO", "/x"}, Accion::error, 0, "--fechas admite regional o iso: \"ISO\"."},
@@ -471,17 +471,30 @@ TEST_F(CopiaCliTest, UnaTuberiaEnElOrigenNoEsUnError)
     EXPECT_EQ(r.errores, "Copiados 2 de 3 archivos (7 bytes). No son archivos comunes: 1.\n");
 }
 
-TEST_F(CopiaCliTest, ExistentesSinTerminalSeConservanOSeReemplazan)
+// Without a terminal the default replaces what changed and leaves what is
+// up to date; each mode by the same rule.
+TEST_F(CopiaCliTest, ExistentesSinTerminalSegunElModo)
 {
-    tmp.escribir("destino/a.txt", "viejo");
-    Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
-    EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (2 bytes). Conservados: 1.\n");
-    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "viejo");
-
-    r = ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"});
-    EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo");
+    struct Caso {
+        std::vector<std::string> modo;
+        const char* resumen;
+        const char* contenido; // of destino/a.txt after the run
+    };
+    for (const Caso& caso : {Caso{{}, "Copiados 1 de 2 archivos (5 bytes). Al día: 1.\n", "nuevo"},
+                             Caso{{"--reemplazar", "cambiados"}, "Copiados 1 de 2 archivos (5 bytes). Al día: 1.\n", "nuevo"},
+                             Caso{{"--reemplazar", "nunca"}, "Copiados 0 de 2 archivos (0 bytes). Al día: 1. Conservados: 1.\n", "viejo"},
+                             Caso{{"--reemplazar", "siempre"}, "Copiados 2 de 2 archivos (7 bytes).\n", "nuevo"}}) {
+        // b.txt is up to date; a.txt was changed since the last copy.
+        ASSERT_EQ(ejecutar(tmp, {"--reemplazar", "siempre", origen, tmp / "destino"}).codigo, 0);
+        tmp.escribir("destino/a.txt", "viejo");
+        std::vector<std::string> argumentos = caso.modo;
+        argumentos.insert(argumentos.end(), {origen, tmp / "destino"});
+        const Resultado r = ejecutar(tmp, argumentos);
+        EXPECT_EQ(r.codigo, 0) << r.errores;
+        EXPECT_EQ(r.errores, caso.resumen) << caso.contenido;
+        EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), caso.contenido) << r.errores;
+        EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt"), "bb");
+    }
 }
 
 TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)
@@ -686,7 +699,7 @@ TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)
     EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\n" + nota);
     r = ejecutar(tmp, {origen, origen + "/copia"});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos (0 bytes). Conservados: 2.\n" + nota);
+    EXPECT_EQ(r.errores, "Copiados 0 de 2 archivos (0 bytes). Al día: 2.\n" + nota);
     EXPECT_EQ(leerContenido(origen + "/copia/sub/b.txt"), "bb");
     EXPECT_EQ(access((origen + "/copia/copia").c_str(), F_OK), -1);
 

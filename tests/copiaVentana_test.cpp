@@ -366,7 +366,8 @@ TEST_F(RespuestasVentanaTest, LosArchivosAlDiaNoSePreguntan)
         const std::string destino = tmp.escribir(std::string("destino/") + nombre, "igual");
         struct stat origen {};
         stat((tmp / (std::string("origen/") + nombre)).c_str(), &origen);
-        fijarModificado(destino, {origen.st_mtim.tv_sec + (nombre[0] == '5' ? 1 : 0), 0});
+        fijarModificado(destino, {origen.st_mtim.tv_sec + (nombre[0] == '5' ? 1 : 0),
+                                  static_cast<std::int32_t>(origen.st_mtim.tv_nsec)});
     }
     plataforma.respuestas = {Respuesta::si, Respuesta::si};
     ventana->btnCopiarClick();

@@ -296,6 +296,7 @@ TEST_F(CopiaTest, DestinoDentroDelOrigenNoSeCopiaASiMismo)
     const std::string previa = tmp.escribir("origen/copia/a.txt", "a");
     tmp.escribir("origen/copia/sub/b.txt", "b");
     ASSERT_EQ(symlink("copia/sub", (tmp / "origen/atajo").c_str()), 0);
+    modo = ModoReemplazo::siempre; // copia/a.txt may well be up to date
     const ResumenCopia r = copiar({a, previa, tmp / "origen/atajo/b.txt"}, tmp / "origen", tmp / "origen/copia");
     EXPECT_FALSE(existe(tmp / "origen/copia/atajo"));
     EXPECT_EQ(r.copiados, 1u);
@@ -376,6 +377,7 @@ TEST_F(CopiaTest, DestinoInmutableOSoloParaAgregarLoDice)
         GTEST_SKIP() << "el sistema de archivos de la carpeta temporal no admite chattr";
     ASSERT_TRUE(fijarAtributos(tmp / "destino/agregar", FS_APPEND_FL));
     ASSERT_TRUE(fijarAtributos(tmp / "destino/carpeta", FS_IMMUTABLE_FL));
+    modo = ModoReemplazo::siempre; // the old files may have the new ones' size and time
     const ResumenCopia r = copiar(rutas, tmp / "origen", tmp / "destino");
     for (const char* marcado : {"destino/inmutable", "destino/agregar", "destino/carpeta"})
         fijarAtributos(tmp / marcado, 0);
@@ -545,6 +547,7 @@ TEST_F(CopiaTest, DetenerAbandonaElArchivoEnCursoYConservaLoTerminado)
     const std::string despues = tmp.escribir("origen/despues", "d");
     tmp.escribir("destino/a", "a anterior");
     tmp.escribir("destino/viejo", "version anterior");
+    modo = ModoReemplazo::siempre; // a, up to date after the first round, is written again
     for (const std::string& enCurso : {nuevo, viejo}) {
         // The stop comes after the first chunk of the large file.
         bool parar = false;

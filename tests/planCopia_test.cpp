@@ -19,8 +19,8 @@ TEST(PlanCopia, CadaArchivoSegunElDestino)
         rutas.push_back(tmp.escribir(std::string("origen/") + nombre, "12345"));
         fijarModificado(rutas.back(), hora);
     }
-    // Up to date: the same size, the same second (a finer part may differ).
-    fijarModificado(tmp.escribir("destino/sub/aldia.txt", "abcde"), {hora.segundos, 500'000'000});
+    // Up to date: the same size, the same time as this destination keeps it.
+    fijarModificado(tmp.escribir("destino/sub/aldia.txt", "abcde"), hora);
     fijarModificado(tmp.escribir("destino/sub/otraHora.txt", "12345"), {hora.segundos + 2, 0});
     fijarModificado(tmp.escribir("destino/otroTamano.txt", "123"), hora);
     std::remove(rutas.back().c_str()); // listed, gone since
