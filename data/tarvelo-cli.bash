@@ -15,7 +15,7 @@ _tarvelo_cli()
 
     case $prev in
         --reemplazar)
-            COMPREPLY=($(compgen -W 'preguntar siempre nunca' -- "$cur"))
+            COMPREPLY=($(compgen -W 'cambiados preguntar siempre nunca' -- "$cur"))
             return
             ;;
         --fechas)

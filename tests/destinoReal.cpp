@@ -191,6 +191,20 @@ void DestinoReal::reanudar()
     detenido_ = 0;
 }
 
+bool DestinoReal::desconectar()
+{
+    if (programasDe(sistema_).fuse) {
+        const int pid = demonio();
+        return pid > 0 && kill(pid, SIGKILL) == 0;
+    }
+    const int punto = open(punto_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::uint32_t sinVolcarElDiario = 2; // FS_IOC_SHUTDOWN_FLAGS_NOLOGFLUSH
+    const bool apagado = punto >= 0 && ioctl(punto, 0x8004587d /* FS_IOC_SHUTDOWN */, &sinVolcarElDiario) == 0;
+    if (punto >= 0)
+        close(punto);
+    return apagado;
+}
+
 bool DestinoReal::apagar()
 {
     if (programasDe(sistema_).fuse)

@@ -28,6 +28,9 @@ public:
     // A power loss on a kernel file system: what had not reached the disk
     // is gone (log not flushed), then the image is mounted again.
     bool apagar();
+    // The drive goes away while mounted: the FUSE daemon dies (ENOTCONN),
+    // a kernel file system shuts down (EIO); unmounted at the end as usual.
+    bool desconectar();
 
 private:
     bool montar();

@@ -334,3 +334,107 @@ TEST(DestinoReal, TerminarConElDestinoDetenido)
 }
 
 } // namespace
+
+namespace {
+
+// The repeated backup on each destination: what each run copies, leaves
+// and refuses, and why.
+struct CasoRepetido {
+    SistemaDestino sistema;
+    std::size_t rechazados;  // of the five names FAT, exFAT and NTFS refuse
+    bool ignoraMayusculas;   // Foto.jpg and foto.jpg are one name there
+    bool guardaPermisos;
+};
+
+void PrintTo(const CasoRepetido& caso, std::ostream* salida)
+{
+    *salida << nombreDe(caso.sistema);
+}
+
+std::size_t veces(const std::string& texto, const std::string& parte)
+{
+    std::size_t cuantas = 0;
+    for (std::size_t desde = texto.find(parte); desde != std::string::npos; desde = texto.find(parte, desde + 1))
+        ++cuantas;
+    return cuantas;
+}
+
+class CopiaRepetidaTest : public testing::TestWithParam<CasoRepetido> {};
+
+TEST_P(CopiaRepetidaTest, PrimeraSegundaTresCambiadosYDestinoPerdido)
+{
+    const CasoRepetido& caso = GetParam();
+    CarpetaTemporal tmp;
+    DestinoReal destino(caso.sistema, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << nombreDe(caso.sistema) << ": " << destino.motivo();
+    const std::string origen = tmp.carpeta("origen"), copia = destino.punto() + "/copia";
+    const std::int64_t hace = static_cast<std::int64_t>(time(nullptr)) - 3600;
+    for (int i = 1; i <= 8; ++i)
+        fijarModificado(tmp.escribir("origen/sub/f" + std::to_string(i) + ".txt", "contenido " + std::to_string(i)),
+                        {hace, 123'456'789});
+    chmod(tmp.escribir("origen/programa", "#!/bin/sh\n").c_str(), 04755); // setuid: FAT keeps no such bit
+    for (const char* nombre : {"a:b.txt", "what?.txt", "quote\".txt", "punto.", "blanco "})
+        tmp.escribir(std::string("origen/") + nombre, nombre);
+    tmp.escribir("origen/Foto.jpg", "una foto");
+    tmp.escribir("origen/foto.jpg", "otra foto, más grande");
+    const std::size_t total = 16, fallidos = caso.rechazados + (caso.ignoraMayusculas ? 1 : 0);
+    const std::string copiables = std::to_string(total - fallidos);
+    const std::string conErrores = fallidos == 0 ? "" : " Con errores: " + std::to_string(fallidos) + ".";
+    const auto comprobarFallos = [&](const Corrida& corrida) {
+        EXPECT_EQ(corrida.codigo, fallidos == 0 ? 0 : 1) << corrida.errores;
+        EXPECT_EQ(veces(corrida.errores, "El destino no admite ese nombre"), caso.rechazados) << corrida.errores;
+        EXPECT_EQ(veces(corrida.errores, "no distingue mayúsculas"), caso.ignoraMayusculas ? 1u : 0u) << corrida.errores;
+        EXPECT_EQ(corrida.errores.find("Conservados"), std::string::npos) << corrida.errores;
+    };
+
+    const Corrida primera = correr(tmp, {"-d", "3", origen, copia});
+    EXPECT_TRUE(primera.errores.starts_with("Copiados " + copiables + " de 16 archivos")) << primera.errores;
+    EXPECT_EQ(veces(primera.errores, "El destino no guarda los permisos de los archivos."), caso.guardaPermisos ? 0u : 1u)
+        << primera.errores;
+    comprobarFallos(primera);
+    EXPECT_EQ(leerContenido(copia + "/sub/f3.txt"), "contenido 3");
+
+    const Corrida segunda = correr(tmp, {"-d", "3", origen, copia});
+    EXPECT_TRUE(segunda.errores.starts_with("Copiados 0 de 16 archivos (0 bytes). Al día: " + copiables + "." + conErrores))
+        << segunda.errores;
+    comprobarFallos(segunda);
+
+    // Rewritten with the same size a few seconds later.
+    for (int i = 1; i <= 3; ++i)
+        fijarModificado(tmp.escribir("origen/sub/f" + std::to_string(i) + ".txt", "CONTENIDO " + std::to_string(i)),
+                        {hace + 5, 0});
+    const Corrida tercera = correr(tmp, {"-d", "3", origen, copia});
+    EXPECT_TRUE(tercera.errores.starts_with("Copiados 3 de 16 archivos")) << tercera.errores;
+    EXPECT_NE(tercera.errores.find("Al día: " + std::to_string(total - fallidos - 3) + "."), std::string::npos)
+        << tercera.errores;
+    comprobarFallos(tercera);
+    EXPECT_EQ(leerContenido(copia + "/sub/f2.txt"), "CONTENIDO 2");
+
+    // The drive goes away in the middle of a copy: one message, exit 1.
+    archivosNuevos(tmp, 300);
+    const int aviso = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(aviso, copia.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t hijo = lanzar(tmp, {"-d", "3", origen, copia});
+    alignas(inotify_event) char eventos[4096];
+    ASSERT_GT(read(aviso, eventos, sizeof eventos), 0);
+    close(aviso);
+    if (!destino.desconectar()) {
+        esperar(tmp, hijo);
+        GTEST_SKIP() << nombreDe(caso.sistema) << ": este núcleo no puede desconectarlo (FS_IOC_SHUTDOWN)";
+    }
+    const Corrida perdida = esperar(tmp, hijo);
+    EXPECT_EQ(perdida.codigo, 1) << perdida.errores;
+    EXPECT_EQ(veces(perdida.errores, "la copia se detuvo."), 1u) << perdida.errores;
+    EXPECT_LT(veces(perdida.errores, "\n"), 12u) << perdida.errores; // no line per remaining file
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemas, CopiaRepetidaTest, testing::Values(
+    CasoRepetido{SistemaDestino::fat32, 3, true, false},
+    CasoRepetido{SistemaDestino::exfat, 3, true, false},
+    CasoRepetido{SistemaDestino::ntfs, 5, false, true}, // ntfs-3g takes chmod silently
+    CasoRepetido{SistemaDestino::btrfs, 0, false, true},
+    CasoRepetido{SistemaDestino::ext4, 0, false, true}),
+    [](const testing::TestParamInfo<CasoRepetido>& info) { return std::string(nombreDe(info.param.sistema)); });
+
+} // namespace

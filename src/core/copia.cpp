@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,10 +226,9 @@ private:
     // ends the copy with one message instead of one line per file.
     void fallar(const std::string& ruta, const ErrorCopia& error)
     {
-        struct statvfs raiz {};
+        // EIO is the whole destination's only when its root fails too.
         const bool final = error.terminaLaCopia()
-                           || (error.numero == EIO && error.fase != FaseCopia::origen
-                               && fstatvfs(arbol_.descriptor(), &raiz) != 0);
+                           || (error.numero == EIO && error.fase != FaseCopia::origen && syncfs(arbol_.descriptor()) != 0);
         if (final && !terminada_.exchange(true))
             resumen_.finDelDestino = error;
         else if (!final && !terminada_)

@@ -75,7 +75,9 @@ bool mismoModificado(const timespec& destino, const timespec& origen, std::int64
         return true;
     if (resolucion <= 1 || destino.tv_sec - origen.tv_sec > 2 || origen.tv_sec - destino.tv_sec > 2)
         return false;
-    const std::int64_t base = origen.tv_sec - 4; // keeps both small and positive
+    // An even second near both keeps them small and positive, and the
+    // grids (up to FAT's 2 s) where they are.
+    const std::int64_t base = abajo(origen.tv_sec - 4, 2);
     const std::int64_t enDestino = (destino.tv_sec - base) * porSegundo + destino.tv_nsec;
     const std::int64_t enOrigen = (origen.tv_sec - base) * porSegundo + origen.tv_nsec;
     const std::int64_t cortado = abajo(enOrigen, resolucion);
