@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/statvfs.h>
+#include <tuple>
 
 namespace {
 
@@ -115,6 +116,54 @@ TEST(PlanCopia, ElTextoDelPlan)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(textoPlanCopia(caso.plan, ","), caso.texto);
+}
+
+} // namespace
+
+namespace {
+
+// The same modification time at each destination's resolution: what a
+// copy there shows for a source time, and what a later rewrite shows.
+TEST(Decision, MismoModificadoALaResolucionDelDestino)
+{
+    constexpr std::int64_t s = 1'000'000'000;
+    const struct {
+        timespec destino, origen;
+        std::int64_t resolucion;
+        bool mismo;
+    } casos[] = {
+        {{1'700'000'000, 0}, {1'700'000'001, 123'456'789}, 2 * s, true},  // FAT cuts to the even second
+        {{1'700'000'002, 0}, {1'700'000'001, 123'456'789}, 2 * s, true},  // or rounds up
+        {{1'700'000'000, 0}, {1'700'000'003, 0}, 2 * s, false},           // rewritten 3 s later
+        {{1'700'000'001, 120'000'000}, {1'700'000'001, 123'456'789}, 10'000'000, true}, // exFAT
+        {{1'700'000'001, 123'456'700}, {1'700'000'001, 123'456'789}, 100, true},        // NTFS
+        {{1'700'000'001, 123'456'700}, {1'700'000'001, 123'456'789}, 1, false},         // ext4 keeps every ns
+        {{1'700'000'001, 0}, {1'700'000'001, 900'000'000}, s, true},      // sshfs
+        {{1'700'000'002, 0}, {1'700'000'001, 0}, s, false},
+        {{-3, 0}, {-3, 500'000'000}, 2 * s, false},                       // before 1970: -4 is the grid
+        {{-4, 0}, {-3, 500'000'000}, 2 * s, true},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(mismoModificado(caso.destino, caso.origen, caso.resolucion), caso.mismo)
+            << caso.destino.tv_sec << "." << caso.destino.tv_nsec << " / " << caso.origen.tv_sec << "." << caso.origen.tv_nsec;
+}
+
+TEST(Decision, CadaModoConLoQueHayEnElDestino)
+{
+    struct stat origen {}, igual {}, distinto {}, mismo {};
+    origen.st_dev = 1, origen.st_ino = 1, origen.st_size = 5, origen.st_mtim = {1'700'000'000, 5};
+    igual = origen, igual.st_ino = 2;
+    distinto = igual, distinto.st_size = 6;
+    mismo = origen;
+    using enum ModoReemplazo;
+    EXPECT_EQ(decidir(nullptr, origen, 1, nunca), Decision::copiar);
+    EXPECT_EQ(decidir(&mismo, origen, 1, siempre), Decision::mismoArchivo);
+    for (const auto& [modo, alDia, cambiado] :
+         {std::tuple{preguntar, Decision::alDia, Decision::preguntar}, std::tuple{cambiados, Decision::alDia, Decision::reemplazar},
+          std::tuple{siempre, Decision::reemplazar, Decision::reemplazar}, std::tuple{nunca, Decision::alDia, Decision::conservar}}) {
+        EXPECT_EQ(decidir(&igual, origen, 1, modo), alDia);
+        EXPECT_EQ(decidir(&distinto, origen, 1, modo), cambiado);
+    }
 }
 
 } // namespace
