@@ -361,6 +361,11 @@ std::size_t veces(const std::string& texto, const std::string& parte)
 
 class CopiaRepetidaTest : public testing::TestWithParam<CasoRepetido> {};
 
+bool programasFuse(SistemaDestino sistema)
+{
+    return sistema == SistemaDestino::fat32 || sistema == SistemaDestino::exfat || sistema == SistemaDestino::ntfs;
+}
+
 TEST_P(CopiaRepetidaTest, PrimeraSegundaTresCambiadosYDestinoPerdido)
 {
     const CasoRepetido& caso = GetParam();
@@ -419,9 +424,12 @@ TEST_P(CopiaRepetidaTest, PrimeraSegundaTresCambiadosYDestinoPerdido)
     alignas(inotify_event) char eventos[4096];
     ASSERT_GT(read(aviso, eventos, sizeof eventos), 0);
     close(aviso);
-    if (!destino.desconectar()) {
+    // Only FUSE can be made to go away here: a kernel file system shut down
+    // answers EIO file by file but its root still answers, as a disk with
+    // bad blocks would.
+    if (!programasFuse(caso.sistema) || !destino.desconectar()) {
         esperar(tmp, hijo);
-        GTEST_SKIP() << nombreDe(caso.sistema) << ": este núcleo no puede desconectarlo (FS_IOC_SHUTDOWN)";
+        GTEST_SKIP() << nombreDe(caso.sistema) << ": no se puede desconectar aquí";
     }
     const Corrida perdida = esperar(tmp, hijo);
     EXPECT_EQ(perdida.codigo, 1) << perdida.errores;

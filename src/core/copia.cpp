@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -228,11 +228,20 @@ private:
     {
         // EIO is the whole destination's only when its root fails too.
         const bool final = error.terminaLaCopia()
-                           || (error.numero == EIO && error.fase != FaseCopia::origen && syncfs(arbol_.descriptor()) != 0);
+                           || (error.numero == EIO && error.fase != FaseCopia::origen && raizPerdida());
         if (final && !terminada_.exchange(true))
             resumen_.finDelDestino = error;
         else if (!final && !terminada_)
             resumen_.fallos.push_back({ruta, error});
+    }
+
+    // The destination's root answers EIO too: a new folder cannot be
+    // opened below it, nor its attributes read.
+    bool raizPerdida() const
+    {
+        const Descriptor raiz(openat(arbol_.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct statvfs datos {};
+        return !raiz.abierto() || fstatvfs(raiz.numero(), &datos) != 0;
     }
 
     void contarCopiado(std::int64_t bytes)

@@ -36,7 +36,7 @@ todas=$("$cli" --ayuda | grep -E '^ +-' | grep -oE -- '--?[[:alnum:]][[:alnum:]-
 mkdir "$tmp/fotos" "$tmp/fechas" "$tmp/-raro"
 touch "$tmp/foto.jpg"
 cd "$tmp"
-ofrece 'tarvelo-cli --reemplazar ' 'preguntar siempre nunca'
+ofrece 'tarvelo-cli --reemplazar ' 'cambiados preguntar siempre nunca'
 ofrece 'tarvelo-cli -d 3 --reemplazar s' 'siempre'
 ofrece 'tarvelo-cli --reemplazar=n' 'nunca'
 ofrece 'tarvelo-cli -' "$todas --"
