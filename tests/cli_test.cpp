@@ -425,6 +425,7 @@ protected:
 
 TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
 {
+    tmp.carpeta("copias");
     const Resultado r = ejecutar(tmp, {origen, tmp / "copias/hoy"});
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.salida, "");
@@ -676,6 +677,17 @@ TEST_F(CopiaCliTest, DestinoQueNoSePuedeCrearEsUnSoloMensaje)
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "archivo/destino"
                              + ": Una parte de la ruta no es una carpeta\n");
+}
+
+// The drive is not connected: one message, nothing written.
+TEST_F(CopiaCliTest, SinLaCarpetaQueContieneElDestinoNoCopiaNada)
+{
+    tmp.carpeta("media");
+    const Resultado r = ejecutar(tmp, {origen, tmp / "media/RESPALDO/fotos"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "media/RESPALDO/fotos"
+                             + ": No existe la carpeta que la contiene; puede que el disco no esté conectado.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp / "media"));
 }
 
 TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)

@@ -31,6 +31,8 @@ const char* textoPropio(FalloPropio fallo)
     case FalloPropio::saleDelDestino: return "La ruta sale de la carpeta de destino.";
     case FalloPropio::destinoInmutable: return "El destino está marcado como inmutable (chattr +i).";
     case FalloPropio::destinoSoloAgregar: return "El destino solo admite agregar datos (chattr +a).";
+    case FalloPropio::faltaLaCarpetaSuperior:
+        return "No existe la carpeta que la contiene; puede que el disco no esté conectado.";
     case FalloPropio::ninguno: break;
     }
     return "";

@@ -21,7 +21,8 @@ enum class FalloPropio {
     destinoNoComun,
     saleDelDestino,
     destinoInmutable,  // chattr +i, with the EPERM it caused
-    destinoSoloAgregar // chattr +a, with the EPERM it caused
+    destinoSoloAgregar, // chattr +a, with the EPERM it caused
+    faltaLaCarpetaSuperior // the folder that would hold the destination is missing
 };
 
 struct ErrorCopia {
