@@ -103,7 +103,24 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"/x", "--excluir-lista"}, Accion::error, 0, "Falta el patrón después de --excluir-lista."},
     CasoOpciones{{"--excluir=", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"\"."},
     CasoOpciones{{"--excluir", "/", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"/\"."},
-    CasoOpciones{{"--excluir-lista=", "/x"}, Accion::listar, 7, ""}));
+    CasoOpciones{{"--excluir-lista=", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"--desde", "2026-02-28", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"-d", "3", "--desde-la-ultima", "/x", "/y"}, Accion::copiar, 3, ""},
+    CasoOpciones{{"--desde", "2026-02-29", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD que exista: \"2026-02-29\"."},
+    CasoOpciones{{"--desde=2026-2-01", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD"},
+    CasoOpciones{{"--desde=2026-02-01x", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD"},
+    CasoOpciones{{"/x", "--desde"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD que exista: \"\"."},
+    CasoOpciones{{"--desde", "2026-02-01", "-d", "3", "/x"}, Accion::error, 0, "--desde no va junto con -d ni con --desde-la-ultima"},
+    CasoOpciones{{"--desde", "2026-02-01", "--desde-la-ultima", "/x", "/y"}, Accion::error, 0, "--desde no va junto"},
+    CasoOpciones{{"--desde-la-ultima", "/x"}, Accion::error, 0, "--desde-la-ultima sirve solo para copiar"}));
+
+// --desde takes the local midnight that starts its day.
+TEST(Opciones, DesdeEsElComienzoDelDiaLocal)
+{
+    EXPECT_EQ(leerOpciones({"--desde", "2026-03-01", "/x"}).desde, inicioDelDia(2026, 3, 1));
+    EXPECT_FALSE(leerOpciones({"/x"}).desde);
+    EXPECT_TRUE(leerOpciones({"--desde-la-ultima", "/x", "/y"}).desdeLaUltima);
+}
 
 // The patterns in the order given, from both options; after "--" an
 // option's name is a folder.
