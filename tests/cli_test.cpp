@@ -3,6 +3,7 @@
 #include "opciones.h"
 #include "regionales.h"
 #include "salidaFilas.h"
+#include "ultimaCopia.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,10 @@ struct Arranque {
     const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
     bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
     std::string locales;              // LOCPATH: where the system's locales are made by the test
+    std::string estado;               // XDG_STATE_HOME; empty: the test's
+    // JOURNAL_STREAM; "errores": the device and inode of its standard error,
+    // as where that is the journal.
+    std::string diario;
 };
 
 int codigoDe(int estado)
@@ -251,6 +256,13 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         }
         if (arranque.zonaHoraria != nullptr)
             setenv("TZ", arranque.zonaHoraria, 1);
+        if (!arranque.estado.empty())
+            setenv("XDG_STATE_HOME", arranque.estado.c_str(), 1);
+        struct stat errores {};
+        if (arranque.diario == "errores" && fstat(2, &errores) == 0)
+            setenv("JOURNAL_STREAM", (std::to_string(errores.st_dev) + ":" + std::to_string(errores.st_ino)).c_str(), 1);
+        else if (!arranque.diario.empty())
+            setenv("JOURNAL_STREAM", arranque.diario.c_str(), 1);
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.locales);
     }
     if (cerrada) {
@@ -508,6 +520,104 @@ TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)
     const Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (2 bytes). Con errores: 1.\n" + origen + "/a.txt: El destino es una carpeta\n");
+}
+
+// Where standard error is the journal, failure lines have its error
+// priority and the others none; a JOURNAL_STREAM of another file (a
+// terminal started from the desktop keeps it) changes nothing.
+TEST_F(CopiaCliTest, FallosConLaPrioridadDeErrorDelDiario)
+{
+    tmp.carpeta("destino/a.txt");
+    const struct {
+        std::string diario;
+        std::string prioridad;
+    } casos[] = {{"errores", "<3>"}, {"1:2", ""}, {"", ""}};
+    for (const auto& caso : casos) {
+        Arranque arranque;
+        arranque.diario = caso.diario;
+        Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"}, arranque);
+        EXPECT_TRUE(r.errores.starts_with("Copiados ")) << r.errores;
+        EXPECT_TRUE(r.errores.ends_with(".\n" + caso.prioridad + origen + "/a.txt: El destino es una carpeta\n"))
+            << r.errores;
+        r = ejecutar(tmp, {tmp / "no-existe"}, arranque);
+        EXPECT_EQ(r.errores, caso.prioridad + "tarvelo-cli: La carpeta de origen no existe o no es una carpeta: "
+                                 + tmp / "no-existe\n");
+    }
+}
+
+// --desde-la-ultima: the first copy takes its days; the next ones what
+// changed since the last that ended well (an hour before it), however many
+// days ago; one that fails leaves the note as it was; a note later than
+// now (the clock was put back) is not taken.
+TEST_F(CopiaCliTest, DesdeLaUltimaCopiaCorrecta)
+{
+    using std::chrono::hours;
+    const auto ahora = std::chrono::system_clock::now();
+    const auto haceDias = [&](int dias) { return ahora - hours(24 * dias); };
+    const auto fijar = [&](const std::string& nombre, std::chrono::system_clock::time_point momento) {
+        fijarModificado(tmp.escribir("origen/" + nombre), instanteDe(momento));
+    };
+    fijar("a.txt", haceDias(2));
+    fijar("sub/b.txt", haceDias(20));
+    const std::string destino = tmp / "destino", estado = tmp / "estado";
+    Arranque arranque;
+    arranque.estado = estado;
+    const std::vector<std::string> argumentos{"-d", "7", "--desde-la-ultima", origen, destino};
+
+    Resultado r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.errores, "Copiados 1 de 1 archivos (1 bytes).\n");
+    const auto primera = ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo");
+    ASSERT_TRUE(primera);
+    EXPECT_GE(*primera, ahora);
+
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, haceDias(15), estado + "/tarvelo"));
+    fijar("diez", haceDias(10));
+    fijar("quince-y-media-hora", haceDias(15) - std::chrono::minutes(30));
+    fijar("dieciseis", haceDias(16));
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.codigo, 0);
+    // a.txt, there already, is the third.
+    EXPECT_TRUE(r.errores.starts_with("Copiados 2 de 3 archivos (2 bytes).")) << r.errores;
+    EXPECT_EQ(leerContenido(destino + "/quince-y-media-hora"), "x");
+    EXPECT_EQ(leerContenido(destino + "/dieciseis"), "");
+    EXPECT_GE(ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo"), ahora);
+
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, haceDias(15), estado + "/tarvelo"));
+    tmp.carpeta("destino/choca");
+    fijar("choca", ahora);
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo"), haceDias(15));
+
+    std::filesystem::remove(destino + "/choca");
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, ahora + hours(24 * 10), estado + "/tarvelo"));
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_TRUE(r.errores.starts_with("Copiados 1 de 2 archivos (1 bytes).")) << "los 7 días: a.txt y choca";
+}
+
+// Where the note cannot be written the copy says so and ends with 1.
+TEST_F(CopiaCliTest, SinPoderAnotarLaCopiaLoDice)
+{
+    tmp.escribir("estado/tarvelo", "un archivo en el camino");
+    Arranque arranque;
+    arranque.estado = tmp / "estado";
+    const Resultado r = ejecutar(tmp, {"--desde-la-ultima", origen, tmp / "destino"}, arranque);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\ntarvelo-cli: no se pudo anotar la copia en " + tmp / "estado/tarvelo"
+                             + ": Una parte de la ruta no es una carpeta. La próxima copia con --desde-la-ultima tomará también estos archivos.\n");
+}
+
+// --desde lists the files changed from the local midnight of its day on.
+TEST_F(CopiaCliTest, DesdeUnDia)
+{
+    Arranque arranque;
+    arranque.zonaHoraria = "America/Argentina/Buenos_Aires";
+    fijarModificado(origen + "/a.txt", {1768446000, 0});     // 2026-01-15 00:00 -03
+    fijarModificado(origen + "/sub/b.txt", {1768445999, 0}); // a second before
+    const Resultado r = ejecutar(tmp, {"--desde", "2026-01-15", "--fechas", "iso", origen}, arranque);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.salida.starts_with(origen + "/a.txt\t5 bytes\t2026-01-15T00:00:00-03:00\t")) << r.salida;
+    EXPECT_EQ(std::count(r.salida.begin(), r.salida.end(), '\n'), 1) << r.salida;
 }
 
 TEST_F(CopiaCliTest, UsoIncorrecto)
