@@ -22,14 +22,14 @@ _tarvelo_cli()
             COMPREPLY=($(compgen -W 'regional iso' -- "$cur"))
             return
             ;;
-        -d | --dias | --excluir | --excluir-lista | -h | --ayuda | --help | --version)
+        -d | --dias | --desde | --excluir | --excluir-lista | -h | --ayuda | --help | --version)
             return
             ;;
     esac
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-d --dias --creados -0 --nul --fechas --excluir --excluir-lista --reemplazar -h --ayuda --help --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '-d --dias --desde --desde-la-ultima --creados -0 --nul --fechas --excluir --excluir-lista --reemplazar -h --ayuda --help --version --' -- "$cur"))
         return
     fi
     _filedir -d

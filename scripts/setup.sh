@@ -17,6 +17,8 @@ paquetes=(g++ make cmake tzdata qt6-base-dev libgl-dev libgtest-dev libbenchmark
   dpkg-dev file lintian appstream man-db bash-completion systemd
   # a kill injected at a chosen system call
   strace
+  # the clock moved back for the scheduled copy's test after days off
+  faketime
   # real destinations the tests make and mount: FAT32, exFAT and NTFS through FUSE, btrfs and xfs
   fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g btrfs-progs xfsprogs e2fsprogs
   # a FUSE destination of the tests' own that writes down its syncs

@@ -29,7 +29,10 @@ protected:
         archivosRevisados = 0;
     }
 
-    bool buscar(const std::string& carpeta, std::int64_t dias)
+    bool buscar(const std::string& carpeta, std::int64_t dias) { return buscarCon(carpeta, dias, std::nullopt); }
+    bool buscarDesde(const std::string& carpeta, Instante desde) { return buscarCon(carpeta, 0, desde); }
+
+    bool buscarCon(const std::string& carpeta, std::int64_t dias, std::optional<Instante> desde)
     {
         const ContextoBusqueda contexto{
             sistema,
@@ -43,7 +46,7 @@ protected:
             excluida,
             [this](const std::string& ruta) { excluidas.push_back(ruta); },
         };
-        return buscarArchivos(contexto, carpeta, dias);
+        return desde ? buscarArchivosDesde(contexto, carpeta, *desde) : buscarArchivos(contexto, carpeta, dias);
     }
 
     std::vector<std::string> rutas() const
@@ -137,6 +140,25 @@ TEST_F(BusquedaTest, ReglaDeAntiguedad)
     esperadas.push_back("/d/siete-dias-medio-segundo");
     EXPECT_EQ(rutas(), esperadas);
     EXPECT_EQ(archivosRevisados, 7);
+}
+
+// Since an instant: the stamps from it on, to the nanosecond, the future
+// too, whatever the days; the creation stamp when asked.
+TEST_F(BusquedaTest, DesdeUnInstante)
+{
+    auto raiz = sistema.raiz("/d");
+    const Instante desde{ahora.segundos - 9 * dia, 500};
+    raiz->agregarArchivo("justo", 1, desde, ahora);
+    raiz->agregarArchivo("un-nanosegundo-antes", 1, {desde.segundos, 499}, ahora);
+    raiz->agregarArchivo("creado-antes", 1, ahora, haceSegundos(30 * dia));
+    raiz->agregarArchivo("futuro", 1, haceSegundos(-30 * dia), ahora);
+    EXPECT_TRUE(buscarDesde("/d", desde));
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/justo", "/d/creado-antes", "/d/futuro"}));
+
+    filas.clear();
+    indiceTipoFecha = [] { return indiceSoloCreados; };
+    buscarDesde("/d", desde);
+    EXPECT_EQ(rutas(), (std::vector<std::string>{"/d/justo", "/d/un-nanosegundo-antes", "/d/futuro"}));
 }
 
 TEST_F(BusquedaTest, FilaConSuRutaBytesYSellosLocales)

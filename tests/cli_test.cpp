@@ -3,6 +3,7 @@
 #include "opciones.h"
 #include "regionales.h"
 #include "salidaFilas.h"
+#include "ultimaCopia.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,24 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"/x", "--excluir-lista"}, Accion::error, 0, "Falta el patrón después de --excluir-lista."},
     CasoOpciones{{"--excluir=", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"\"."},
     CasoOpciones{{"--excluir", "/", "/x"}, Accion::error, 0, "El patrón de --excluir está vacío: \"/\"."},
-    CasoOpciones{{"--excluir-lista=", "/x"}, Accion::listar, 7, ""}));
+    CasoOpciones{{"--excluir-lista=", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"--desde", "2026-02-28", "/x"}, Accion::listar, 7, ""},
+    CasoOpciones{{"-d", "3", "--desde-la-ultima", "/x", "/y"}, Accion::copiar, 3, ""},
+    CasoOpciones{{"--desde", "2026-02-29", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD que exista: \"2026-02-29\"."},
+    CasoOpciones{{"--desde=2026-2-01", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD"},
+    CasoOpciones{{"--desde=2026-02-01x", "/x"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD"},
+    CasoOpciones{{"/x", "--desde"}, Accion::error, 0, "--desde admite una fecha AAAA-MM-DD que exista: \"\"."},
+    CasoOpciones{{"--desde", "2026-02-01", "-d", "3", "/x"}, Accion::error, 0, "--desde no va junto con -d ni con --desde-la-ultima"},
+    CasoOpciones{{"--desde", "2026-02-01", "--desde-la-ultima", "/x", "/y"}, Accion::error, 0, "--desde no va junto"},
+    CasoOpciones{{"--desde-la-ultima", "/x"}, Accion::error, 0, "--desde-la-ultima sirve solo para copiar"}));
+
+// --desde takes the local midnight that starts its day.
+TEST(Opciones, DesdeEsElComienzoDelDiaLocal)
+{
+    EXPECT_EQ(leerOpciones({"--desde", "2026-03-01", "/x"}).desde, inicioDelDia(2026, 3, 1));
+    EXPECT_FALSE(leerOpciones({"/x"}).desde);
+    EXPECT_TRUE(leerOpciones({"--desde-la-ultima", "/x", "/y"}).desdeLaUltima);
+}
 
 // The patterns in the order given, from both options; after "--" an
 // option's name is a folder.
@@ -186,6 +204,10 @@ struct Arranque {
     const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
     bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
     std::string locales;              // LOCPATH: where the system's locales are made by the test
+    std::string estado;               // XDG_STATE_HOME; empty: the test's
+    // JOURNAL_STREAM; "errores": the device and inode of its standard error,
+    // as where that is the journal.
+    std::string diario;
 };
 
 int codigoDe(int estado)
@@ -234,6 +256,13 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         }
         if (arranque.zonaHoraria != nullptr)
             setenv("TZ", arranque.zonaHoraria, 1);
+        if (!arranque.estado.empty())
+            setenv("XDG_STATE_HOME", arranque.estado.c_str(), 1);
+        struct stat errores {};
+        if (arranque.diario == "errores" && fstat(2, &errores) == 0)
+            setenv("JOURNAL_STREAM", (std::to_string(errores.st_dev) + ":" + std::to_string(errores.st_ino)).c_str(), 1);
+        else if (!arranque.diario.empty())
+            setenv("JOURNAL_STREAM", arranque.diario.c_str(), 1);
         ejecutarEnHijo(std::move(argumentos), arranque.comoOtroUsuario, arranque.locales);
     }
     if (cerrada) {
@@ -425,6 +454,7 @@ protected:
 
 TEST_F(CopiaCliTest, CopiaConLaMismaEstructuraYCreaElDestino)
 {
+    tmp.carpeta("copias");
     const Resultado r = ejecutar(tmp, {origen, tmp / "copias/hoy"});
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.salida, "");
@@ -503,6 +533,104 @@ TEST_F(CopiaCliTest, UnFalloDaCodigoUnoYSuMotivo)
     const Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.errores, "Copiados 1 de 2 archivos (2 bytes). Con errores: 1.\n" + origen + "/a.txt: El destino es una carpeta\n");
+}
+
+// Where standard error is the journal, failure lines have its error
+// priority and the others none; a JOURNAL_STREAM of another file (a
+// terminal started from the desktop keeps it) changes nothing.
+TEST_F(CopiaCliTest, FallosConLaPrioridadDeErrorDelDiario)
+{
+    tmp.carpeta("destino/a.txt");
+    const struct {
+        std::string diario;
+        std::string prioridad;
+    } casos[] = {{"errores", "<3>"}, {"1:2", ""}, {"", ""}};
+    for (const auto& caso : casos) {
+        Arranque arranque;
+        arranque.diario = caso.diario;
+        Resultado r = ejecutar(tmp, {"--reemplazar=nunca", origen, tmp / "destino"}, arranque);
+        EXPECT_TRUE(r.errores.starts_with("Copiados ")) << r.errores;
+        EXPECT_TRUE(r.errores.ends_with(".\n" + caso.prioridad + origen + "/a.txt: El destino es una carpeta\n"))
+            << r.errores;
+        r = ejecutar(tmp, {tmp / "no-existe"}, arranque);
+        EXPECT_EQ(r.errores, caso.prioridad + "tarvelo-cli: La carpeta de origen no existe o no es una carpeta: "
+                                 + tmp / "no-existe\n");
+    }
+}
+
+// --desde-la-ultima: the first copy takes its days; the next ones what
+// changed since the last that ended well (an hour before it), however many
+// days ago; one that fails leaves the note as it was; a note later than
+// now (the clock was put back) is not taken.
+TEST_F(CopiaCliTest, DesdeLaUltimaCopiaCorrecta)
+{
+    using std::chrono::hours;
+    const auto ahora = std::chrono::system_clock::now();
+    const auto haceDias = [&](int dias) { return ahora - hours(24 * dias); };
+    const auto fijar = [&](const std::string& nombre, std::chrono::system_clock::time_point momento) {
+        fijarModificado(tmp.escribir("origen/" + nombre), instanteDe(momento));
+    };
+    fijar("a.txt", haceDias(2));
+    fijar("sub/b.txt", haceDias(20));
+    const std::string destino = tmp / "destino", estado = tmp / "estado";
+    Arranque arranque;
+    arranque.estado = estado;
+    const std::vector<std::string> argumentos{"-d", "7", "--desde-la-ultima", origen, destino};
+
+    Resultado r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.errores, "Copiados 1 de 1 archivos (1 bytes).\n");
+    const auto primera = ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo");
+    ASSERT_TRUE(primera);
+    EXPECT_GE(*primera, ahora);
+
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, haceDias(15), estado + "/tarvelo"));
+    fijar("diez", haceDias(10));
+    fijar("quince-y-media-hora", haceDias(15) - std::chrono::minutes(30));
+    fijar("dieciseis", haceDias(16));
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.codigo, 0);
+    // a.txt, there already, is the third.
+    EXPECT_TRUE(r.errores.starts_with("Copiados 2 de 3 archivos (2 bytes).")) << r.errores;
+    EXPECT_EQ(leerContenido(destino + "/quince-y-media-hora"), "x");
+    EXPECT_EQ(leerContenido(destino + "/dieciseis"), "");
+    EXPECT_GE(ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo"), ahora);
+
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, haceDias(15), estado + "/tarvelo"));
+    tmp.carpeta("destino/choca");
+    fijar("choca", ahora);
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(ultimaCopiaCorrecta(origen, destino, estado + "/tarvelo"), haceDias(15));
+
+    std::filesystem::remove(destino + "/choca");
+    ASSERT_TRUE(anotarCopiaCorrecta(origen, destino, ahora + hours(24 * 10), estado + "/tarvelo"));
+    r = ejecutar(tmp, argumentos, arranque);
+    EXPECT_TRUE(r.errores.starts_with("Copiados 1 de 2 archivos (1 bytes).")) << "los 7 días: a.txt y choca";
+}
+
+// Where the note cannot be written the copy says so and ends with 1.
+TEST_F(CopiaCliTest, SinPoderAnotarLaCopiaLoDice)
+{
+    tmp.escribir("estado/tarvelo", "un archivo en el camino");
+    Arranque arranque;
+    arranque.estado = tmp / "estado";
+    const Resultado r = ejecutar(tmp, {"--desde-la-ultima", origen, tmp / "destino"}, arranque);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "Copiados 2 de 2 archivos (7 bytes).\ntarvelo-cli: no se pudo anotar la copia en " + tmp / "estado/tarvelo"
+                             + ": Una parte de la ruta no es una carpeta. La próxima copia con --desde-la-ultima tomará también estos archivos.\n");
+}
+
+// --desde lists the files changed from the local midnight of its day on.
+TEST_F(CopiaCliTest, DesdeUnDia)
+{
+    Arranque arranque;
+    arranque.zonaHoraria = "America/Argentina/Buenos_Aires";
+    fijarModificado(origen + "/a.txt", {1768446000, 0});     // 2026-01-15 00:00 -03
+    fijarModificado(origen + "/sub/b.txt", {1768445999, 0}); // a second before
+    const Resultado r = ejecutar(tmp, {"--desde", "2026-01-15", "--fechas", "iso", origen}, arranque);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.salida.starts_with(origen + "/a.txt\t5 bytes\t2026-01-15T00:00:00-03:00\t")) << r.salida;
+    EXPECT_EQ(std::count(r.salida.begin(), r.salida.end(), '\n'), 1) << r.salida;
 }
 
 TEST_F(CopiaCliTest, UsoIncorrecto)
@@ -689,6 +817,17 @@ TEST_F(CopiaCliTest, DestinoQueNoSePuedeCrearEsUnSoloMensaje)
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "archivo/destino"
                              + ": Una parte de la ruta no es una carpeta\n");
+}
+
+// The drive is not connected: one message, nothing written.
+TEST_F(CopiaCliTest, SinLaCarpetaQueContieneElDestinoNoCopiaNada)
+{
+    tmp.carpeta("media");
+    const Resultado r = ejecutar(tmp, {origen, tmp / "media/RESPALDO/fotos"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "media/RESPALDO/fotos"
+                             + ": No existe la carpeta que la contiene; puede que el disco no esté conectado.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp / "media"));
 }
 
 TEST_F(CopiaCliTest, DestinoDentroDelOrigenOIgualAlOrigen)

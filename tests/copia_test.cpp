@@ -115,6 +115,7 @@ TEST_F(CopiaTest, MismaEstructuraYCarpetasCreadas)
 {
     const std::string a = tmp.escribir("origen/a.txt", "a");
     const std::string b = tmp.escribir("origen/sub/hondo/b.txt", "b");
+    tmp.carpeta("copias/de");
     const ResumenCopia r = copiar({a, b}, tmp / "origen", tmp / "copias/de/hoy");
     EXPECT_EQ(r.copiados, 2u);
     EXPECT_TRUE(r.fallos.empty());
@@ -272,6 +273,23 @@ TEST_F(CopiaTest, DestinoQueNoSePuedeCrearEsUnSoloFallo)
     EXPECT_EQ(motivoDe(*r.falloDestino), "Una parte de la ruta no es una carpeta");
     EXPECT_TRUE(r.fallos.empty());
     EXPECT_TRUE(empezados.empty());
+}
+
+// A drive that is not connected: its path is not made on the system's disk.
+TEST_F(CopiaTest, SinLaCarpetaQueContieneElDestinoNoSeEscribeNada)
+{
+    const std::string a = tmp.escribir("origen/a", "a");
+    tmp.carpeta("media");
+    for (const char* destino : {"media/RESPALDO/fotos", "media/RESPALDO//fotos/"}) {
+        const ResumenCopia r = copiar({a}, tmp / "origen", tmp / destino);
+        ASSERT_TRUE(r.falloDestino) << destino;
+        EXPECT_EQ(motivoDe(*r.falloDestino), "No existe la carpeta que la contiene; puede que el disco no esté conectado.");
+        EXPECT_TRUE(std::filesystem::is_empty(tmp / "media")) << destino;
+        EXPECT_TRUE(empezados.empty());
+    }
+    // The destination itself is made, whatever separators end its text.
+    EXPECT_EQ(copiar({a}, tmp / "origen", tmp / "media/fotos//").copiados, 1u);
+    EXPECT_EQ(leerContenido(tmp / "media/fotos/a"), "a");
 }
 
 TEST_F(CopiaTest, DestinoIgualAlOrigenNiTruncaNiPreguntaYLoDice)

@@ -184,5 +184,27 @@ TEST(TextoFechaIso, HoraLocalConSuDesfase)
     }
 }
 
-} // namespace
+// The day's local midnight, with the offset in force that day; a day that
+// does not exist has none.
+TEST_F(FechaArchivoTest, InicioDelDiaEsSuMedianocheLocal)
+{
+    EXPECT_EQ(inicioDelDia(2026, 1, 15), (Instante{1768431600, 0})); // 2026-01-14T23:00Z
+    EXPECT_EQ(inicioDelDia(2026, 7, 15), (Instante{1784066400, 0})); // 2026-07-14T22:00Z
+    ZonaHoraria otra("America/Argentina/Buenos_Aires");
+    EXPECT_EQ(inicioDelDia(2026, 1, 15), (Instante{1768446000, 0})); // 03:00Z
+    // Santiago's clocks go from 00:00 to 01:00 that day: the day starts at 04:00Z.
+    otra.cambiar("America/Santiago");
+    EXPECT_EQ(inicioDelDia(2026, 9, 6), (Instante{1788667200, 0}));
+    EXPECT_FALSE(inicioDelDia(2026, 2, 29));
+    EXPECT_FALSE(inicioDelDia(2026, 13, 1));
+}
 
+TEST(FechaHora, InstanteDeUnMomentoDelReloj)
+{
+    using namespace std::chrono;
+    EXPECT_EQ(instanteDe(system_clock::time_point(nanoseconds(1500000000123))), (Instante{1500, 123}));
+    EXPECT_EQ(instanteDe(system_clock::time_point(nanoseconds(-1))), (Instante{-1, 999999999}));
+    EXPECT_LT((Instante{5, 999999999}), (Instante{6, 0}));
+}
+
+} // namespace

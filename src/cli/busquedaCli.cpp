@@ -19,6 +19,9 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(Fi
     contexto.exclusiones = Exclusiones(opciones.excluir);
     contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;
-    buscarArchivos(contexto, opciones.origen, opciones.dias);
+    if (opciones.desde)
+        buscarArchivosDesde(contexto, opciones.origen, *opciones.desde);
+    else
+        buscarArchivos(contexto, opciones.origen, opciones.dias);
     return noLeidos;
 }

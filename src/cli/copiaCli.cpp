@@ -3,6 +3,7 @@
 #include "busquedaCli.h"
 #include "colaDeRutas.h"
 #include "copia.h"
+#include "desdeLaUltima.h"
 #include "finDeCopia.h"
 #include "lineaDeProgreso.h"
 #include "preguntaReemplazo.h"
@@ -11,6 +12,7 @@
 #include "salidaAsegurada.h"
 #include "senales.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -106,5 +108,8 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
 Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
     const SenalesDeParada senales;
-    trabajarConSalidaAsegurada([&] { return copiar(opciones, regional); });
+    const auto inicio = std::chrono::system_clock::now();
+    const OpcionesCli seleccion = conLaUltimaCopia(opciones, inicio);
+    trabajarConSalidaAsegurada(
+        [&] { return anotarSiTerminoBien(copiar(seleccion, regional), seleccion, inicio); });
 }

@@ -13,9 +13,10 @@ void escribirResumen(const ResumenCopia& resumen, std::size_t total, const Confi
     for (const std::string& nota : notasDeCopia(resumen))
         std::fprintf(stderr, "%s\n", nota.c_str());
     for (const FalloCopia& fallo : resumen.fallos)
-        std::fprintf(stderr, "%s: %s\n", textoVisible(fallo.ruta).c_str(), motivoDe(fallo.error).c_str());
+        std::fprintf(stderr, "%s%s: %s\n", prioridadDeFallo(), textoVisible(fallo.ruta).c_str(),
+                     motivoDe(fallo.error).c_str());
     if (resumen.finDelDestino)
-        std::fprintf(stderr, "%s\n", motivoDelFinal(*resumen.finDelDestino).c_str());
+        std::fprintf(stderr, "%s%s\n", prioridadDeFallo(), motivoDelFinal(*resumen.finDelDestino).c_str());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "mensajes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,7 +67,18 @@ std::string textoVisible(std::string_view texto)
     return visible;
 }
 
+const char* prioridadDeFallo()
+{
+    static const bool alDiario = [] {
+        const char* diario = std::getenv("JOURNAL_STREAM");
+        struct stat errores {};
+        return diario != nullptr && fstat(2, &errores) == 0
+               && std::to_string(errores.st_dev) + ":" + std::to_string(errores.st_ino) == diario;
+    }();
+    return alDiario ? "<3>" : "";
+}
+
 void avisar(const std::string& mensaje)
 {
-    std::fprintf(stderr, "tarvelo-cli: %s\n", mensaje.c_str());
+    std::fprintf(stderr, "%starvelo-cli: %s\n", prioridadDeFallo(), mensaje.c_str());
 }

@@ -10,5 +10,10 @@
 // UTF-8), and a backslash doubled, so that every name reads back unmistaken.
 std::string textoVisible(std::string_view texto);
 
-// "tarvelo-cli: " and the message, on a line of its own.
+// "<3>" where standard error is the journal (JOURNAL_STREAM names its
+// device and inode), so that the journal files the line as an error
+// (journalctl -p err); elsewhere "".
+const char* prioridadDeFallo();
+
+// "tarvelo-cli: " and the message, on a line of its own, as a failure.
 void avisar(const std::string& mensaje);

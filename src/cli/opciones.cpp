@@ -14,6 +14,12 @@ const char* const textoUso =
     "\n"
     "  -d, --dias N         antigüedad máxima en días, de 1 a 999999999\n"
     "      --creados        usar la fecha de creación en lugar de la de modificación\n"
+    "      --desde FECHA    los archivos cambiados desde el día FECHA, escrita\n"
+    "                       AAAA-MM-DD, en lugar de los de los últimos N días\n"
+    "      --desde-la-ultima\n"
+    "                       al copiar: los cambiados desde la última copia correcta de\n"
+    "                       ORIGEN en DESTINO (una hora antes, por los relojes); la\n"
+    "                       primera vez, los de -d N días\n"
     "  -0, --nul            escribir los campos sin escapar y terminar cada fila con NUL\n"
     "      --fechas FORMATO\n"
     "                       las fechas de las filas: regional (la configuración regional,\n"
@@ -44,7 +50,7 @@ namespace {
 constexpr std::int64_t diasMaximos = 999999999;
 
 // What getopt_long returns for the options that have no short letter.
-enum OpcionLarga { creados = 256, reemplazar, fechas, version, excluir, excluirLista };
+enum OpcionLarga { creados = 256, reemplazar, fechas, version, excluir, excluirLista, desde, desdeLaUltima };
 
 // A leading '-' hands every argument that is no option back in its place
 // (whatever POSIXLY_CORRECT says); ':' reports a missing value apart from
@@ -59,6 +65,8 @@ constexpr option opcionesLargas[] = {
     {"fechas", required_argument, nullptr, fechas},
     {"excluir", required_argument, nullptr, excluir},
     {"excluir-lista", required_argument, nullptr, excluirLista},
+    {"desde", required_argument, nullptr, desde},
+    {"desde-la-ultima", no_argument, nullptr, desdeLaUltima},
     {"ayuda", no_argument, nullptr, 'h'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, version},
@@ -91,6 +99,22 @@ std::optional<OpcionesCli::Reemplazo> leerReemplazo(const std::string& texto)
     if (texto == "nunca")
         return OpcionesCli::Reemplazo::nunca;
     return std::nullopt;
+}
+
+// A day written AAAA-MM-DD, as the instant it starts.
+std::optional<Instante> leerDia(std::string_view texto)
+{
+    int campos[3] = {};
+    const char* fin = texto.data() + texto.size();
+    const char* parte = texto.data();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t cifras = i == 0 ? 4 : 2;
+        const auto [resto, error] = std::from_chars(parte, fin, campos[i]);
+        if (error != std::errc() || resto != parte + cifras || (i < 2 ? resto == fin || *resto != '-' : resto != fin))
+            return std::nullopt;
+        parte = resto + 1;
+    }
+    return inicioDelDia(campos[0], campos[1], campos[2]);
 }
 
 std::optional<OpcionesCli::Fechas> leerFechas(const std::string& texto)
@@ -147,6 +171,8 @@ OpcionesCli comprobado(OpcionesCli opciones, const std::vector<std::string>& pos
             return conError("-0 sirve solo para listar, no para copiar.");
         if (opciones.fechas)
             return conError("--fechas sirve solo para listar, no para copiar.");
+    } else if (opciones.desdeLaUltima) {
+        return conError("--desde-la-ultima sirve solo para copiar: falta la carpeta de destino.");
     } else if (opciones.reemplazo) {
         return conError("--reemplazar sirve solo para copiar: falta la carpeta de destino.");
     }
@@ -167,6 +193,7 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
     const int argc = static_cast<int>(copias.size());
 
     OpcionesCli opciones;
+    bool conDias = false;
     std::vector<std::string> posicionales;
     opterr = 0; // the messages are ours, in Spanish
     optind = 0; // a fresh start for every call
@@ -191,6 +218,15 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
         case 'd':
             if (!leerDias(optarg, opciones.dias))
                 return conError("El número de días debe ser un número entero de 1 a 999999999: \"" + std::string(optarg) + "\".");
+            conDias = true;
+            break;
+        case desde:
+            opciones.desde = leerDia(optarg);
+            if (!opciones.desde)
+                return conError("--desde admite una fecha AAAA-MM-DD que exista: \"" + std::string(optarg) + "\".");
+            break;
+        case desdeLaUltima:
+            opciones.desdeLaUltima = true;
             break;
         case reemplazar:
             opciones.reemplazo = leerReemplazo(optarg);
@@ -217,6 +253,8 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
                 return conError("--reemplazar admite cambiados, preguntar, siempre o nunca: \"\".");
             if (optopt == fechas)
                 return conError("--fechas admite regional o iso: \"\".");
+            if (optopt == desde)
+                return conError("--desde admite una fecha AAAA-MM-DD que exista: \"\".");
             if (optopt == excluir || optopt == excluirLista)
                 return conError("Falta el patrón después de " + nombreLargo(escrito) + ".");
             return conError("Falta el número de días después de "
@@ -234,5 +272,7 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
     }
     for (int i = optind; i < argc; ++i)
         posicionales.push_back(copias[static_cast<std::size_t>(i)]);
+    if (opciones.desde && (conDias || opciones.desdeLaUltima))
+        return conError("--desde no va junto con -d ni con --desde-la-ultima: elija una.");
     return comprobado(std::move(opciones), posicionales);
 }

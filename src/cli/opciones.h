@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of tarvelo-cli.
 #include "decision.h"
+#include "fechaHora.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,12 @@ struct OpcionesCli {
     std::optional<Fechas> fechas;
     // Patterns of files and folders left out (--excluir, --excluir-lista), in order.
     std::vector<std::string> excluir;
+    // Files changed from this instant on instead of within dias (--desde:
+    // the local midnight of its day).
+    std::optional<Instante> desde;
+    // Since the last copy of the pair that ended well (--desde-la-ultima);
+    // within dias when there is none yet.
+    bool desdeLaUltima = false;
     std::string error; // the message, for Accion::error
 };
 

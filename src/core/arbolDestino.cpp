@@ -6,6 +6,7 @@
 #include "temporales.h"
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -22,20 +23,35 @@ int hacerCarpeta(int padre, const char* nombre, bool& hecha)
     return hecha || errno == EEXIST ? 0 : errno;
 }
 
-// Folder creation for the destination's own path, keeping the first
-// failure's errno so the message can name the real cause.
-class CarpetasConError final : public Carpetas {
+// Folder creation for the destination's own path: the destination is made
+// where missing, never the folders above it, or a drive that is not
+// connected would have its path made on the system's disk. Keeps the first
+// failure for the message.
+class SoloElDestino final : public Carpetas {
 public:
+    explicit SoloElDestino(const std::string& destino) : destino_(sinSeparadorFinal(destino)) {}
     bool existeCarpeta(const std::string& ruta) override { return sistemaArchivosPosix().existeCarpeta(ruta); }
     bool crearCarpeta(const std::string& ruta) override
     {
+        // The destination's text may end in separators: the walk then
+        // meets the destination without them first.
+        const bool esElDestino = sinSeparadorFinal(ruta) == destino_;
         bool hecha = false;
-        const int fallo = hacerCarpeta(AT_FDCWD, ruta.c_str(), hecha);
-        if (error == 0)
-            error = fallo;
-        return fallo == 0;
+        const int numero = esElDestino ? hacerCarpeta(AT_FDCWD, ruta.c_str(), hecha) : ENOENT;
+        if (!fallo && numero != 0)
+            fallo = esElDestino ? ErrorCopia{numero, FaseCopia::destino} : errorPropio(FalloPropio::faltaLaCarpetaSuperior);
+        return numero == 0;
     }
-    int error = 0;
+    std::optional<ErrorCopia> fallo;
+
+private:
+    static std::string_view sinSeparadorFinal(std::string_view ruta)
+    {
+        while (ruta.size() > 1 && ruta.back() == separadorDe(estiloNativo))
+            ruta.remove_suffix(1);
+        return ruta;
+    }
+    const std::string_view destino_;
 };
 
 // The subfolder nombre of padre, made when missing (creada says so), never
@@ -80,16 +96,16 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, Error
                                                   std::shared_ptr<CarpetasLimpias> limpias)
 {
     Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
-    int error = errno;
-    if (!raiz.abierto() && error == ENOENT) {
-        CarpetasConError carpetas;
+    ErrorCopia error{errno, FaseCopia::destino};
+    if (!raiz.abierto() && error.numero == ENOENT) {
+        SoloElDestino carpetas(ruta);
         crearCarpetas(ruta, carpetas, estiloNativo);
         raiz = Descriptor(open(ruta.c_str(), banderasCarpeta));
-        error = carpetas.error != 0 ? carpetas.error : errno;
+        error = carpetas.fallo.value_or(ErrorCopia{errno, FaseCopia::destino});
     }
     const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
     if (!identidad) {
-        fallo = {raiz.abierto() ? errno : error, FaseCopia::destino};
+        fallo = raiz.abierto() ? ErrorCopia{errno, FaseCopia::destino} : error;
         return nullptr;
     }
     if (!limpias)

@@ -33,7 +33,8 @@ private:
 
 class ArbolDestino {
 public:
-    // Opens the destination folder, making it and its missing parents first.
+    // Opens the destination folder, making it first where it is missing;
+    // the folder that holds it must exist (FalloPropio::faltaLaCarpetaSuperior).
     // nullptr, with the failure in error, when it can be neither made nor
     // opened. Copies into the same destination at once share limpias.
     static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, ErrorCopia& error,

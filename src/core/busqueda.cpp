@@ -9,8 +9,15 @@ namespace {
 
 constexpr const char* motivoFechaFueraDeIntervalo = "La fecha del archivo está fuera del intervalo admitido";
 
-// A row for the file when its chosen stamp lies within the days.
-void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasDeArchivo& fechas,
+// Which stamps a search lists: those from desde on when it is given, else
+// those within dias of now.
+struct Antiguedad {
+    std::int64_t dias = 0;
+    std::optional<Instante> desde;
+};
+
+// A row for the file when its chosen stamp is one the search lists.
+void revisarArchivo(const ContextoBusqueda& contexto, const Antiguedad& antiguedad, FechasDeArchivo& fechas,
                     const std::string& carpeta, std::string_view nombre, const EstadoEntrada* estado)
 {
     ++archivosRevisados;
@@ -21,7 +28,7 @@ void revisarArchivo(const ContextoBusqueda& contexto, std::int64_t dias, FechasD
     try {
         const bool porCreacion = contexto.indiceTipoFecha() == indiceSoloCreados;
         const Instante sello = porCreacion ? estado->creado : estado->modificado;
-        if (diasEntre(contexto.ahora(), sello) > dias)
+        if (antiguedad.desde ? sello < *antiguedad.desde : diasEntre(contexto.ahora(), sello) > antiguedad.dias)
             return;
         std::string ruta = unirRuta(carpeta, nombre, estiloNativo);
         const auto modificado = fechas(estado->modificado);
@@ -57,15 +64,17 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
     return total;
 }
 
-bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta, std::int64_t dias)
+namespace {
+
+bool buscarCon(const ContextoBusqueda& contexto, const std::string& carpeta, const Antiguedad& antiguedad)
 {
     FechasDeArchivo fechas;
     return recorrer(contexto.sistema, carpeta,
                     {
                         .alArchivo =
-                            [&contexto, dias, &fechas](const std::string& carpeta, std::string_view nombre,
-                                                       const EstadoEntrada* estado) {
-                                revisarArchivo(contexto, dias, fechas, carpeta, nombre, estado);
+                            [&contexto, &antiguedad, &fechas](const std::string& carpeta, std::string_view nombre,
+                                                              const EstadoEntrada* estado) {
+                                revisarArchivo(contexto, antiguedad, fechas, carpeta, nombre, estado);
                             },
                         .alNoPoderLeer = contexto.alNoPoderLeer,
                         .alExcluir = contexto.alExcluir,
@@ -74,4 +83,16 @@ bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta
                         .excluida = contexto.excluida,
                         .exclusiones = contexto.exclusiones,
                     });
+}
+
+} // namespace
+
+bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta, std::int64_t dias)
+{
+    return buscarCon(contexto, carpeta, {dias, std::nullopt});
+}
+
+bool buscarArchivosDesde(const ContextoBusqueda& contexto, const std::string& carpeta, Instante desde)
+{
+    return buscarCon(contexto, carpeta, {0, desde});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The folder scan: counts the files below a folder and lists those whose
-// chosen time stamp lies within a number of days of now.
+// chosen time stamp lies within a number of days of now, or from an
+// instant on.
 #include "exclusiones.h"
 #include "fechaHora.h"
 #include "sistemaArchivos.h"
@@ -66,3 +67,5 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
 // Appends a row for every matching file of the tree, in listing order. False
 // when the folder itself could not be listed.
 bool buscarArchivos(const ContextoBusqueda& contexto, const std::string& carpeta, std::int64_t dias);
+// The same for the files whose chosen stamp is desde or later.
+bool buscarArchivosDesde(const ContextoBusqueda& contexto, const std::string& carpeta, Instante desde);

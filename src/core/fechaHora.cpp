@@ -146,3 +146,25 @@ Instante instanteActual()
     clock_gettime(CLOCK_REALTIME, &ahora);
     return Instante{ahora.tv_sec, static_cast<std::int32_t>(ahora.tv_nsec)};
 }
+
+Instante instanteDe(std::chrono::system_clock::time_point momento)
+{
+    const auto nanos = duration_cast<nanoseconds>(momento.time_since_epoch()).count();
+    const std::int64_t segundos = nanos / 1000000000 - (nanos % 1000000000 < 0 ? 1 : 0);
+    return Instante{segundos, static_cast<std::int32_t>(nanos - segundos * 1000000000)};
+}
+
+std::optional<Instante> inicioDelDia(int anio, int mes, int dia)
+{
+    if (!fechaHoraDeCampos({anio, mes, dia}))
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = anio - 1900;
+    local.tm_mon = mes - 1;
+    local.tm_mday = dia;
+    local.tm_isdst = -1; // whatever is in force that day
+    const std::time_t segundos = std::mktime(&local);
+    if (segundos == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return Instante{segundos, 0};
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Instants, local date-time values and the conversions between them.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 struct Instante {
     std::int64_t segundos = 0;
     std::int32_t nanos = 0; // 0 to 999999999
+    friend auto operator<=>(Instante, Instante) = default;
 };
 
 // Whole days between two instants, in either direction, truncated toward zero.
@@ -61,3 +63,10 @@ private:
 
 // The current instant of the system clock.
 Instante instanteActual();
+
+// The instant of a point of the system clock.
+Instante instanteDe(std::chrono::system_clock::time_point momento);
+
+// The local midnight that starts a calendar day, by the time-zone rules in
+// force that day; nothing for a date that does not exist.
+std::optional<Instante> inicioDelDia(int anio, int mes, int dia);

@@ -35,6 +35,8 @@ const char* textoPropio(FalloPropio fallo)
     case FalloPropio::nombreDemasiadoLargo: return "El nombre es demasiado largo para el destino.";
     case FalloPropio::gemeloDeMayusculas:
         return "El destino no distingue mayúsculas de minúsculas y ese nombre ya lo tiene otro archivo de esta copia.";
+    case FalloPropio::faltaLaCarpetaSuperior:
+        return "No existe la carpeta que la contiene; puede que el disco no esté conectado.";
     case FalloPropio::ninguno: break;
     }
     return "";

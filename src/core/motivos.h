@@ -24,7 +24,8 @@ enum class FalloPropio {
     destinoSoloAgregar, // chattr +a, with the EPERM it caused
     nombreNoAdmitido,   // the destination refuses the name (FAT, exFAT, NTFS)
     nombreDemasiadoLargo,
-    gemeloDeMayusculas  // a destination that ignores case gave the name to another file of this copy
+    gemeloDeMayusculas, // a destination that ignores case gave the name to another file of this copy
+    faltaLaCarpetaSuperior // the folder that would hold the destination is missing
 };
 
 struct ErrorCopia {

@@ -51,6 +51,9 @@ ofrece 'tarvelo-cli --fechas=i' 'iso'
 ofrece 'tarvelo-cli --excluir ' ''
 ofrece 'tarvelo-cli --excluir-lista=' ''
 ofrece 'tarvelo-cli --exc' '--excluir --excluir-lista'
+# A date is no folder either.
+ofrece 'tarvelo-cli --desde ' ''
+ofrece 'tarvelo-cli --des' '--desde --desde-la-ultima'
 # After "--" every word is a folder, even one that looks like an option.
 ofrece 'tarvelo-cli -- -' '-raro'
 ofrece 'tarvelo-cli -d 3 -- fotos --reemplazar ' 'fechas fotos -raro'
