@@ -195,6 +195,7 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
     };
     EXPECT_EQ(f.Archivo1->title(), "&Archivo");
     EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-",
+                                              "Ver el registro de la última copia", "-",
                                               "Restablecer valores iniciales", "-", "Salir"}));
     EXPECT_EQ(textos(f.Ayuda1), (QStringList{"Ayuda rápida", "Acerca de Tarvelo", "Me gusta este programa! Donación",
                                              "Más programas del mismo autor..."}));
