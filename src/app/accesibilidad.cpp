@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QDateEdit>
-#include <QLineEdit>
 
 namespace {
 
@@ -45,19 +44,24 @@ public:
     {
         return hijo != nullptr && hijo->object() == lista()->view() ? 0 : -1;
     }
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& accion) override
     {
         if (accion == showMenuAction() || accion == pressAction())
             lista()->showPopup();
+        else
+            QAccessibleWidget::doAction(accion);
     }
 
 private:
     QComboBox* lista() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// The date picker: its value is the date as it shows it (Qt's own spin box
-// interface reads a date edit's value as 0); its text is the field's.
+// The date picker: its value is the date as it shows it, and it has no
+// numeric value (Qt's own spin box interface reads a date edit's as 0).
 class FechaAccesible final : public QAccessibleWidget {
 public:
     explicit FechaAccesible(QDateEdit* fecha) : QAccessibleWidget(fecha, QAccessible::SpinBox) {}
@@ -68,20 +72,18 @@ public:
             return fecha()->text();
         return QAccessibleWidget::text(tipo);
     }
-    void* interface_cast(QAccessible::InterfaceType tipo) override
+    QStringList actionNames() const override
     {
-        if (tipo == QAccessible::TextInterface || tipo == QAccessible::EditableTextInterface)
-            if (QAccessibleInterface* campo = QAccessible::queryAccessibleInterface(fecha()->findChild<QLineEdit*>()))
-                return campo->interface_cast(tipo);
-        return QAccessibleWidget::interface_cast(tipo);
+        return QAccessibleWidget::actionNames() + QStringList{increaseAction(), decreaseAction()};
     }
-    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
     void doAction(const QString& accion) override
     {
         if (accion == increaseAction())
             fecha()->stepUp();
         else if (accion == decreaseAction())
             fecha()->stepDown();
+        else
+            QAccessibleWidget::doAction(accion);
     }
 
 private:
@@ -96,11 +98,13 @@ QAccessibleInterface* fabrica(const QString& clase, QObject* objeto)
     // Only objects of exactly these classes: a subclass has its own.
     if (clase != QLatin1String(objeto->metaObject()->className()))
         return nullptr;
-    if (clase == QLatin1String("QFrame") || clase == QLatin1String("QSizeGrip"))
+    // A frame that holds controls is no decoration.
+    const bool marcoVacio = clase == QLatin1String("QFrame") && control->findChildren<QWidget*>().isEmpty();
+    if (marcoVacio || clase == QLatin1String("QSizeGrip"))
         return new Decoracion(control);
     if (clase == QLatin1String("QComboBox"))
         return new ListaConNombre(static_cast<QComboBox*>(control));
-    if (clase == QLatin1String("SelectorFecha"))
+    if (clase == QLatin1String("QDateEdit"))
         return new FechaAccesible(static_cast<QDateEdit*>(control));
     return nullptr;
 }
