@@ -16,6 +16,7 @@ public:
     Respuesta mensaje(QWidget*, TipoMensaje, const QString&, const QString&) override { return Respuesta::si; }
     std::optional<std::string> elegirCarpeta(QWidget*, const std::string&, bool) override { return std::nullopt; }
     bool abrir(const QUrl&) override { return true; }
+    bool notificar(const QString&, const QString&) override { return false; }
     ConfiguracionRegional regional() override { return regionalEspanolArgentina(); }
     void ceder() override { QCoreApplication::processEvents(); }
 

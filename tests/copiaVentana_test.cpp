@@ -4,6 +4,7 @@
 #include "etiquetaRecortada.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -127,6 +128,76 @@ TEST_F(CopiaVentanaTest, UnFalloSeInformaConSuMotivo)
               QString::fromStdString("Copiados 1 de 2 archivos (3 MB). Con errores: 1.\n" + tmp / "origen/a.txt"
                                      + ": No existe el archivo de origen"));
     EXPECT_EQ(leerContenido(tmp / "destino/sub/b.txt").size(), 3u << 20);
+}
+
+// The end of a copy: a desktop notification only for a long copy while
+// the window is not in front; the log kept in every case.
+TEST_F(CopiaVentanaTest, AvisoDeEscritorioSoloParaUnaCopiaLargaSinLaVentanaDelante)
+{
+    struct Caso {
+        std::chrono::seconds duracion;
+        bool ventanaActiva;
+        bool avisa;
+    };
+    const Caso casos[] = {{std::chrono::seconds(11), false, true},
+                          {std::chrono::seconds(11), true, false},
+                          {std::chrono::seconds(9), false, false}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.duracion.count());
+        const auto inicio = std::chrono::steady_clock::now();
+        auto ahora = inicio;
+        ventana->reloj = [&] { return ahora; };
+        plataforma.alCeder = [&] { ahora = inicio + caso.duracion; };
+        QApplication::setActiveWindow(caso.ventanaActiva ? ventana.get() : nullptr);
+        plataforma.notificaciones.clear();
+        plataforma.respuestas = {Respuesta::si};
+        ventana->btnCopiarClick();
+        ASSERT_EQ(plataforma.notificaciones.size(), caso.avisa ? 1u : 0u);
+        if (caso.avisa) {
+            EXPECT_EQ(plataforma.notificaciones[0].titulo, "Tarvelo: copia terminada");
+            EXPECT_EQ(plataforma.notificaciones[0].texto, "Copiados 2 de 2 archivos (3 MB).");
+        }
+    }
+}
+
+TEST_F(CopiaVentanaTest, ElRegistroGuardaElResumenYLosFallosYElMenuLoAbre)
+{
+    ventana->archivoDeRegistro = QString::fromStdString(tmp / "estado/tarvelo/ultima-copia.log");
+    ventana->Verregistrodelaultimacopia1->trigger();
+    ASSERT_EQ(plataforma.mensajes.size(), 1u);
+    EXPECT_EQ(plataforma.mensajes[0].texto, "Todavía no se hizo ninguna copia.");
+    EXPECT_TRUE(plataforma.abiertos.empty());
+
+    unlink((tmp / "origen/a.txt").c_str());
+    plataforma.respuestas = {Respuesta::si};
+    ventana->btnCopiarClick();
+    const std::string registro = leerContenido(tmp / "estado/tarvelo/ultima-copia.log");
+    EXPECT_NE(registro.find("\nOrigen: " + tmp / "origen" + "\nDestino: " + tmp / "destino" + "\n"), std::string::npos)
+        << registro;
+    EXPECT_NE(registro.find("Copiados 1 de 2 archivos (3 MB). Con errores: 1.\n" + tmp / "origen/a.txt"
+                            + ": No existe el archivo de origen\n"),
+              std::string::npos)
+        << registro;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp / "estado/tarvelo"), {}), 1);
+
+    plataforma.abiertos.clear();
+    ventana->Verregistrodelaultimacopia1->trigger();
+    ASSERT_EQ(plataforma.abiertos.size(), 1u);
+    EXPECT_EQ(rutaDeUrl(plataforma.abiertos[0]), tmp / "estado/tarvelo/ultima-copia.log");
+}
+
+TEST_F(CopiaVentanaTest, UnRegistroQueNoSePuedeEscribirSeDiceAlFinal)
+{
+    // A file where the log's folder should be: no one can write there.
+    tmp.escribir("estado");
+    ventana->archivoDeRegistro = QString::fromStdString(tmp / "estado/tarvelo/ultima-copia.log");
+    plataforma.respuestas = {Respuesta::si};
+    ventana->btnCopiarClick();
+    ASSERT_EQ(plataforma.mensajes.size(), 2u);
+    EXPECT_EQ(plataforma.mensajes[1].texto,
+              QString::fromStdString("Copiados 2 de 2 archivos (3 MB).\nNo se pudo guardar el registro de la copia en "
+                                     + tmp / "estado/tarvelo/ultima-copia.log" + "."));
+    EXPECT_EQ(leerContenido(tmp / "destino/a.txt"), "nuevo a");
 }
 
 TEST_F(CopiaVentanaTest, SinDestinoNoEmpieza)

@@ -3,6 +3,7 @@
 #include "aplicacion.h"
 #include "plataformaFalsa.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
     // The windows' settings go to a folder of this run, never the user's.
     const QTemporaryDir ajustes;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
+    // And so does the log of the last copy.
+    setenv("XDG_STATE_HOME", QFile::encodeName(ajustes.path()).constData(), 1);
     return RUN_ALL_TESTS();
 }

@@ -59,6 +59,12 @@ public:
         return sePuedeAbrir;
     }
 
+    bool notificar(const QString& titulo, const QString& texto) override
+    {
+        notificaciones.push_back({TipoMensaje::informacion, texto, titulo});
+        return true;
+    }
+
     ConfiguracionRegional regional() override { return configuracion; }
 
     void ceder() override
@@ -73,6 +79,7 @@ public:
     std::vector<MensajeMostrado> mensajes;
     std::vector<CarpetaPedida> carpetasPedidas;
     std::vector<QUrl> abiertos;
+    std::vector<MensajeMostrado> notificaciones;
     std::function<void(const QUrl&)> alAbrir;
     std::function<void(const MensajeMostrado&)> alMostrar;
     bool sePuedeAbrir = true; // false: the desktop has no opener

@@ -107,6 +107,14 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
 
 // Opening a FIFO to guess its type would block for ever: the browser's
 // icons never look inside a file.
+TEST(PlataformaQt, SinBusDeSesionNoHayAvisoNiEspera)
+{
+    CarpetaTemporal tmp;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString("unix:path=" + tmp / "sin-bus"));
+    PlataformaQt plataforma;
+    EXPECT_FALSE(plataforma.notificar(QStringLiteral("Tarvelo"), QStringLiteral("Copiados 1 de 1 archivos (1 KB).")));
+}
+
 TEST(ProveedorIconoCarpeta, NuncaAbreLosArchivos)
 {
     CarpetaTemporal tmp;

@@ -1,5 +1,8 @@
 // The main window as it starts: controls, menus, anchors, start-up argument,
 // dropped folders and the error box.
+#include <QAccessible>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include "carpetaTemporal.h"
 #include "aplicacion.h"
 #include "ventanaDePrueba.h"
@@ -163,6 +166,23 @@ TEST_F(VentanaPrincipalTest, NombresAccesiblesYOrdenDeTabulacion)
     EXPECT_EQ(orden, esperado);
 }
 
+TEST_F(VentanaPrincipalTest, LoQueLeeUnLectorDePantalla)
+{
+    TForm1& f = crear();
+    const auto accesible = [](QObject* objeto) { return QAccessible::queryAccessibleInterface(objeto); };
+    // The drop-down by its purpose, its choice as its value.
+    EXPECT_EQ(accesible(f.ComboFecha)->text(QAccessible::Name), "Tipo de fecha");
+    EXPECT_EQ(accesible(f.ComboFecha)->text(QAccessible::Value), "Modificados");
+    // The date as it shows it, and no number for it.
+    EXPECT_EQ(accesible(f.DateTimePicker1)->text(QAccessible::Value), f.DateTimePicker1->text());
+    EXPECT_EQ(accesible(f.DateTimePicker1)->valueInterface(), nullptr);
+    // The frame behind the list and the size grip are not read.
+    for (QWidget* decoracion : std::initializer_list<QWidget*>{f.Bevel1, f.statusBar()->findChild<QSizeGrip*>()}) {
+        ASSERT_NE(decoracion, nullptr);
+        EXPECT_TRUE(accesible(decoracion)->state().invisible) << decoracion->metaObject()->className();
+    }
+}
+
 TEST_F(VentanaPrincipalTest, LosTextosPropiosDeQtEnCastellano)
 {
     TForm1& f = crear();
@@ -195,6 +215,7 @@ TEST_F(VentanaPrincipalTest, MenusYColumnas)
     };
     EXPECT_EQ(f.Archivo1->title(), "&Archivo");
     EXPECT_EQ(textos(f.Archivo1), (QStringList{"1) Seleccionar carpeta origen", "2) Seleccionar carpeta destino", "-",
+                                              "Ver el registro de la última copia", "-",
                                               "Restablecer valores iniciales", "-", "Salir"}));
     EXPECT_EQ(textos(f.Ayuda1), (QStringList{"Ayuda rápida", "Acerca de Tarvelo", "Me gusta este programa! Donación",
                                              "Más programas del mismo autor..."}));

@@ -6,6 +6,7 @@
 #include "campoCarpeta.h"
 #include "enlaces.h"
 #include "modeloResultados.h"
+#include "registroDeCopia.h"
 #include "selectorFecha.h"
 
 #include <QCloseEvent>
@@ -29,7 +30,7 @@ std::string carpetaInicial(const CampoCarpeta* campo)
 } // namespace
 
 TForm1::TForm1(ServiciosPlataforma& plataforma, const std::optional<std::string>& argumento)
-    : plataforma_(plataforma), regional_(plataforma.regional())
+    : archivoDeRegistro(rutaDelRegistroDeCopia()), plataforma_(plataforma), regional_(plataforma.regional())
 {
     crearControles();
     crearMenus();

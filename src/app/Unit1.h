@@ -20,6 +20,7 @@ class EtiquetaRecortada;
 class ModeloResultados;
 class QAction;
 class QComboBox;
+class QDateTime;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -60,6 +61,7 @@ public:
     QTimer* TimerProgreso;
     QMenu *Archivo1, *Ayuda1, *PopupMenu1;
     QAction *Seleccionarcarpetaorigen1, *Seleccionarcarpetadestino1, *Restablecervaloresiniciales1, *Salir1;
+    QAction* Verregistrodelaultimacopia1;
     QAction *Ayudarpida1, *AcercadeTarvelo1, *MegustaesteprogramaDonar1, *Msprogramas1;
     QAction *Abrir1, *Abrircarpetacontenedora1, *Quitarseleccionadosdelalista1;
     // The pop-up's sorting by each column, for the keyboard.
@@ -87,6 +89,8 @@ public:
     // The least time between two updates of the search's counts in the
     // status bar (each one is also news for a screen reader).
     std::chrono::steady_clock::duration intervaloCuentas = std::chrono::milliseconds(250);
+    // The log the last copy's summary and failures are kept in.
+    QString archivoDeRegistro;
     // The longest time the window waited between two yields of the last
     // search, for measuring.
     std::chrono::steady_clock::duration mayorEsperaDeBusqueda{};
@@ -106,6 +110,8 @@ public:
     void Abrir1Click();
     void Abrircarpetacontenedora1Click();
     void Quitarseleccionadosdelalista1Click();
+    // Opens the last copy's log.
+    void Verregistrodelaultimacopia1Click();
     void Salir1Click();
     // Every control as at start-up, and the saved settings forgotten.
     void Restablecervaloresiniciales1Click();
@@ -140,6 +146,12 @@ private:
     void guardarAjustes();
     // Shows how many folders and files the last search could not read.
     void mostrarNoLeidos();
+    // The summary a copy ends with: counts, failures and notes.
+    std::string textoFinalDeCopia(const ResumenCopia& resumen, std::size_t archivos) const;
+    // Writes the copy's summary into the log; the summary to show, with a
+    // line when the log could not be written.
+    QString guardarRegistroDeCopia(const QDateTime& inicio, const std::string& origen, const std::string& destino,
+                                   const QString& final);
     void olvidarNoLeidos();
     // Removes every row, and the status texts that told of them.
     void vaciarLista();

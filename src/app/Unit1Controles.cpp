@@ -2,6 +2,7 @@
 // wiring of events to handlers.
 #include "Unit1.h"
 
+#include "accesibilidad.h"
 #include "anclas.h"
 #include "cajaDias.h"
 #include "centrado.h"
@@ -119,6 +120,7 @@ protected:
 
 void TForm1::crearControles()
 {
+    instalarAccesibilidad();
     setWindowTitle(QStringLiteral("Tarvelo - Por ") + QString::fromUtf8(webDelAutor));
     setFont(fuente(QApplication::font(), 8, false));
     // The controls lie on a page that never gets smaller than they need;
@@ -296,6 +298,8 @@ void TForm1::crearMenus()
     Seleccionarcarpetaorigen1 = Archivo1->addAction(QStringLiteral("1) Seleccionar carpeta origen"));
     Seleccionarcarpetadestino1 = Archivo1->addAction(QStringLiteral("2) Seleccionar carpeta destino"));
     Archivo1->addSeparator();
+    Verregistrodelaultimacopia1 = Archivo1->addAction(QStringLiteral("Ver el registro de la última copia"));
+    Archivo1->addSeparator();
     Restablecervaloresiniciales1 = Archivo1->addAction(QStringLiteral("Restablecer valores iniciales"));
     Archivo1->addSeparator();
     Salir1 = Archivo1->addAction(QStringLiteral("Salir"));
@@ -344,6 +348,7 @@ void TForm1::conectarEventos()
     connect(Seleccionarcarpetaorigen1, &QAction::triggered, this, &TForm1::btnCarpeta1Click);
     connect(Seleccionarcarpetadestino1, &QAction::triggered, this, &TForm1::btnCarpeta2Click);
     connect(Salir1, &QAction::triggered, this, &TForm1::Salir1Click);
+    connect(Verregistrodelaultimacopia1, &QAction::triggered, this, &TForm1::Verregistrodelaultimacopia1Click);
     connect(Restablecervaloresiniciales1, &QAction::triggered, this, &TForm1::Restablecervaloresiniciales1Click);
     connect(panelNoLeidos, &QToolButton::clicked, this, &TForm1::panelNoLeidosClick);
     connect(btnCancelarCopia, &QPushButton::clicked, this, [this] { detenerComando_ = true; });

@@ -9,6 +9,7 @@
 #include "modeloResultados.h"
 #include "planCopia.h"
 #include "ordenResultados.h"
+#include "registroDeCopia.h"
 #include "resumen.h"
 
 #include <QApplication>
@@ -18,7 +19,18 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
+
+namespace {
+
+// A copy that lasts longer than this tells its end with a desktop
+// notification when the window is not in front.
+constexpr std::chrono::seconds copiaLarga{10};
+
+} // namespace
 
 void TForm1::btnCopiarClick()
 {
@@ -58,6 +70,8 @@ void TForm1::btnCopiarClick()
         return;
 
     const ComandoLargo comando(*this);
+    const auto inicio = reloj();
+    const QDateTime inicioEnElReloj = QDateTime::currentDateTime();
     btnBuscar->setEnabled(false);
     btnCarpeta1->setEnabled(false);
     btnCarpeta2->setEnabled(false);
@@ -127,29 +141,54 @@ void TForm1::btnCopiarClick()
     btnCarpeta2->setEnabled(true);
     ListView1->show();
     actualizarTamanoTotal();
+    const QString resumenFinal = resumen.falloDestino
+                              ? QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
+                                    + QStringLiteral(": ") + QString::fromStdString(motivoDe(*resumen.falloDestino))
+                              : QString::fromStdString(textoFinalDeCopia(resumen, rutas.size()));
+    const QString final = guardarRegistroDeCopia(inicioEnElReloj, origen, destino, resumenFinal);
     // Asked to stop and quit: the window closes without a summary.
     if (cerrarAlTerminar_) {
         btnCopiar->setEnabled(true);
         return;
     }
-    if (resumen.falloDestino) {
-        plataforma_.mensaje(this, TipoMensaje::advertencia,
-                            QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
-                                + QStringLiteral(": ") + QString::fromStdString(motivoDe(*resumen.falloDestino)));
-        btnCopiar->setEnabled(true);
-        return;
-    }
-    std::string final = textoResumen(resumen, rutas.size(), regional_.separadorDecimal) + lineasDeFallos(resumen.fallos);
+    if (reloj() - inicio > copiaLarga && !isActiveWindow())
+        plataforma_.notificar(QStringLiteral("Tarvelo: copia terminada"), final.section(u'\n', 0, 0));
+    const bool conFallos = resumen.falloDestino || !resumen.fallos.empty() || resumen.finDelDestino;
+    plataforma_.mensaje(this, conFallos ? TipoMensaje::advertencia : TipoMensaje::informacion, final);
+    btnCopiar->setEnabled(true);
+    if (!resumen.detenida && !resumen.falloDestino && !resumen.finDelDestino)
+        plataforma_.abrir(urlDeRuta(destino));
+}
+
+std::string TForm1::textoFinalDeCopia(const ResumenCopia& resumen, std::size_t archivos) const
+{
+    std::string final = textoResumen(resumen, archivos, regional_.separadorDecimal) + lineasDeFallos(resumen.fallos);
     for (const std::string& nota : notasDeCopia(resumen))
         final += "\n" + nota;
     if (resumen.finDelDestino)
         final += "\n" + motivoDelFinal(*resumen.finDelDestino);
-    const bool bien = resumen.fallos.empty() && !resumen.finDelDestino;
-    plataforma_.mensaje(this, bien ? TipoMensaje::informacion : TipoMensaje::advertencia,
-                        QString::fromStdString(final));
-    btnCopiar->setEnabled(true);
-    if (!resumen.detenida && !resumen.finDelDestino)
-        plataforma_.abrir(urlDeRuta(destino));
+    return final;
+}
+
+QString TForm1::guardarRegistroDeCopia(const QDateTime& inicio, const std::string& origen, const std::string& destino,
+                                      const QString& final)
+{
+    const QString texto = QStringLiteral("Copia del %1\nOrigen: %2\nDestino: %3\n\n%4\n")
+                              .arg(QLocale::system().toString(inicio, QLocale::ShortFormat), textoDeRuta(origen),
+                                   textoDeRuta(destino), final);
+    if (escribirRegistroDeCopia(archivoDeRegistro, texto))
+        return final;
+    return final + QStringLiteral("\nNo se pudo guardar el registro de la copia en ") + archivoDeRegistro
+           + QStringLiteral(".");
+}
+
+void TForm1::Verregistrodelaultimacopia1Click()
+{
+    if (!QFileInfo::exists(archivoDeRegistro)) {
+        plataforma_.mensaje(this, TipoMensaje::informacion, QStringLiteral("Todavía no se hizo ninguna copia."));
+        return;
+    }
+    abrirRuta(QFile::encodeName(archivoDeRegistro).toStdString());
 }
 
 void TForm1::progresoCopia(std::int64_t total, std::int64_t copiados)

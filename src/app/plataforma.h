@@ -44,6 +44,10 @@ public:
     // address. False when the desktop has no program to open it with.
     virtual bool abrir(const QUrl& direccion) = 0;
 
+    // A desktop notification (title and text) for a user who is looking
+    // elsewhere. False where the desktop has no notification service.
+    virtual bool notificar(const QString& titulo, const QString& texto) = 0;
+
     virtual ConfiguracionRegional regional() = 0;
 
     // Lets the window system process what is pending.

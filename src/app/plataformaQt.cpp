@@ -7,6 +7,9 @@
 #include "rutaQueCabe.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontMetrics>
@@ -141,6 +144,22 @@ std::optional<std::string> PlataformaQt::elegirCarpeta(QWidget* dueno, const std
 bool PlataformaQt::abrir(const QUrl& direccion)
 {
     return QDesktopServices::openUrl(direccion);
+}
+
+bool PlataformaQt::notificar(const QString& titulo, const QString& texto)
+{
+    // The freedesktop notification service on the session bus. The message
+    // is sent without waiting for its answer, so a slow service never holds
+    // the window.
+    const QString servicio = QStringLiteral("org.freedesktop.Notifications");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || bus.interface() == nullptr || !bus.interface()->isServiceRegistered(servicio).value())
+        return false;
+    QDBusMessage aviso = QDBusMessage::createMethodCall(servicio, QStringLiteral("/org/freedesktop/Notifications"),
+                                                        servicio, QStringLiteral("Notify"));
+    aviso << QStringLiteral("Tarvelo") << 0u << QStringLiteral("tarvelo") << titulo << texto << QStringList()
+          << QVariantMap() << -1;
+    return bus.send(aviso);
 }
 
 ConfiguracionRegional PlataformaQt::regional()

@@ -18,6 +18,7 @@ public:
     std::optional<std::string> elegirCarpeta(QWidget* dueno, const std::string& carpetaInicial,
                                              bool permitirNuevaCarpeta) override;
     bool abrir(const QUrl& direccion) override;
+    bool notificar(const QString& titulo, const QString& texto) override;
     ConfiguracionRegional regional() override;
     void ceder() override;
 

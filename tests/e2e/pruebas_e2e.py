@@ -555,6 +555,24 @@ def titulosDeVentanas(sesion):
         comprobar(esperado in titulos, f"a window titled exactly {esperado!r}; the titles are {titulos}")
 
 
+@escenario
+def lectorDePantalla(sesion):
+    """What a screen reader reads: the date kind by its purpose, no 0 for the date, no decorations."""
+    principal = VentanaPrincipal(sesion)
+    principal.control(pyatspi.ROLE_COMBO_BOX, "Tipo de fecha")
+    fecha = principal.control(pyatspi.ROLE_SPIN_BUTTON, "Fecha")
+    try:
+        valor = fecha.queryValue().currentValue
+    except NotImplementedError:
+        valor = None
+    igual(valor, None, "the date picker's numeric value (a date has none)")
+    # Every showing object below the window is a control, a label or a
+    # container of them: nothing unnamed of an unknown kind.
+    desconocidos = [objeto.getRoleName() for objeto in buscarTodos(principal.ventana)
+                    if objeto.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID, pyatspi.ROLE_FRAME)]
+    igual(desconocidos, [], "decorations a screen reader would read")
+
+
 # ----- on a desktop: the window manager's frames and the screen -----------------------
 
 @enPantalla("1280x1024")
