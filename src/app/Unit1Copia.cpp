@@ -115,6 +115,7 @@ void TForm1::btnCopiarClick()
         progresoCopia(total, copiados);
     };
     avisos.detener = [this] { return detenerComando_; };
+    avisos.carpetasVistas = &carpetasVistas_;
     const ResumenCopia resumen = copiarArchivos(rutas, origen, destino, avisos);
     avanceEnPausa_ = [](bool) {};
 

@@ -32,11 +32,12 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
                               std::optional<Identidad> excluida, OpcionesCli::Reemplazo reemplazo)
 {
     ColaDeRutas cola;
+    CarpetasVistas vistas;
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
             opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida,
-            [&cola] { return cola.abandonada(); });
+            [&cola] { return cola.abandonada(); }, &vistas);
         cola.terminar();
     });
     if (!cola.hayAlguna()) {
@@ -50,6 +51,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     avisos.reemplazar = [reemplazo](const ArchivoExistente&) { return respuestaFija(reemplazo); };
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
+    avisos.carpetasVistas = &vistas;
     const ResumenCopia resumen =
         copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
@@ -78,13 +80,14 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     // bytes left of all files.
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
+    CarpetasVistas vistas;
     const std::size_t noLeidos = buscarFilas(
         opciones,
         [&](FilaResultado&& fila) {
             tamanos.push_back(fila.bytes);
             rutas.push_back(std::move(fila.ruta));
         },
-        excluida);
+        excluida, [] { return false; }, &vistas);
     if (senalRecibida != 0)
         return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {
@@ -104,6 +107,7 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     avisos.saltarAlDia = reemplazo == OpcionesCli::Reemplazo::preguntar;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
+    avisos.carpetasVistas = &vistas;
     const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
     linea.terminar();
     return terminarCopia(resumen, rutas.size(), noLeidos, opciones, regional);

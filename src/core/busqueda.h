@@ -1,6 +1,7 @@
 #pragma once
 // The folder scan: counts the files below a folder and lists those whose
 // chosen time stamp lies within a number of days of now.
+#include "carpetasVistas.h"
 #include "exclusiones.h"
 #include "fechaHora.h"
 #include "sistemaArchivos.h"
@@ -52,6 +53,9 @@ struct ContextoBusqueda {
     std::function<bool()> detener = {};
     // Files and folders left out by pattern (exclusiones.h).
     Exclusiones exclusiones = {};
+    // Where the identity of each folder that gives rows is noted, for the
+    // copy of the rows. May be null.
+    CarpetasVistas* carpetasVistas = nullptr;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,

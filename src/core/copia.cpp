@@ -30,7 +30,7 @@ public:
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
           ResumenCopia& resumen, unsigned copiasALaVez = 1)
         : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen),
-          solapamiento_(origen, arbol), grupo_(copiasALaVez)
+          solapamiento_(origen, arbol), carpetaDeOrigen_(avisos.carpetasVistas), grupo_(copiasALaVez)
     {
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
@@ -181,7 +181,7 @@ private:
     void darAtributosDeSuOrigen(ArbolDestino::CarpetaHecha hecha)
     {
         const std::string ruta = origen_ + "/" + hecha.relativa;
-        const Descriptor fuente(open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Descriptor fuente = carpetaDeOrigen_.abrir(ruta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat datos {};
         if (!fuente.abierto() || fstat(fuente.numero(), &datos) != 0 || !hecha.carpeta.abierto())
             return;
