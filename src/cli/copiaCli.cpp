@@ -5,6 +5,7 @@
 #include "copia.h"
 #include "finDeCopia.h"
 #include "lineaDeProgreso.h"
+#include "mensajes.h"
 #include "preguntaReemplazo.h"
 #include "politicaRecursos.h"
 #include "resumen.h"
@@ -66,6 +67,10 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
 
 Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
+    if (const auto escaso = limiteDeArchivosEscaso()) {
+        avisar(*escaso);
+        return Salida::conFallos;
+    }
     // An existing destination inside the source is left out of the scan.
     const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
     const auto excluida = destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt;

@@ -50,6 +50,12 @@ public:
             return true;
         }
         ResultadoArchivo resultado = copiarFila(ruta);
+        // Out of descriptors, the pending files are put in place and the
+        // file waits for one; asked again, it gets the answer it got.
+        for (EsperaDeDescriptor espera; resultado.fallido() && faltanDescriptores(resultado.error.numero)
+                                        && (nombrarGrupo(), espera.otraVez());)
+            resultado = copiarFila(ruta);
+        respuestaDeLaFila_.reset();
         switch (resultado.estado) {
         case ResultadoArchivo::Estado::pendiente:
             grupo_.agregar(std::move(*resultado.pendiente));
@@ -199,7 +205,9 @@ private:
     {
         if (respuestaParaTodos_)
             return *respuestaParaTodos_;
-        const Reemplazo respuesta = avisos_.reemplazar(existente);
+        if (respuestaDeLaFila_)
+            return *respuestaDeLaFila_;
+        const Reemplazo respuesta = *(respuestaDeLaFila_ = avisos_.reemplazar(existente));
         if (respuesta == Reemplazo::siATodo || respuesta == Reemplazo::noATodo) {
             respuestaParaTodos_ = respuesta == Reemplazo::siATodo ? Reemplazo::si : Reemplazo::no;
             return *respuestaParaTodos_;
@@ -222,6 +230,8 @@ private:
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
+    // The answer for the file being copied, kept while it is tried again.
+    std::optional<Reemplazo> respuestaDeLaFila_;
     bool cancelada_ = false;
     std::vector<std::pair<Descriptor, mode_t>> modosAlFinal_;
     std::map<dev_t, bool> delNucleo_;
