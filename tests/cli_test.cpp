@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <clocale>
 #include <cstring>
@@ -949,7 +950,8 @@ namespace {
 // Runs a copy at a pseudo-terminal and answers each replace question with
 // the next of respuestas (as typed, with its line end); returns how many
 // questions were asked.
-int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::string> respuestas)
+int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::string> respuestas,
+                        const std::function<void()>& alPreguntar = {}, std::string* todo = nullptr)
 {
     int maestro = -1;
     const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
@@ -960,9 +962,13 @@ int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::st
     int preguntas = 0;
     for (ssize_t leidos; (leidos = read(maestro, bloque, sizeof bloque)) > 0;) {
         texto.append(bloque, static_cast<std::size_t>(leidos));
+        if (todo != nullptr)
+            todo->append(bloque, static_cast<std::size_t>(leidos));
         for (std::size_t lugar; (lugar = texto.find("[c] cancelar: ")) != std::string::npos;) {
             texto.erase(0, lugar + 14);
             ++preguntas;
+            if (alPreguntar)
+                alPreguntar();
             const std::string respuesta = respuestas.empty() ? std::string("\x04") : respuestas.front();
             if (!respuestas.empty())
                 respuestas.erase(respuestas.begin());
@@ -974,6 +980,32 @@ int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::st
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return codigoDe(estado) == 0 ? preguntas : -1;
+}
+
+// A folder swapped for a link to another folder while the question about a
+// file of the other folder waits: its files are not read from there.
+TEST_F(CopiaCliTest, CarpetaCambiadaMientrasEsperaLaPreguntaNoSeLee)
+{
+    tmp.escribir("ajena/b.txt", "secreto");
+    for (const char* carpeta : {"uno", "dos"}) {
+        tmp.escribir(std::string("origen/") + carpeta + "/b.txt", "nuevo");
+        tmp.escribir(std::string("destino/") + carpeta + "/b.txt", "viejo, de otro tamaño");
+    }
+    std::string todo, cambiada;
+    const auto cambiar = [&] {
+        if (!cambiada.empty())
+            return;
+        cambiada = todo.find("/destino/uno/b.txt") != std::string::npos ? "dos" : "uno";
+        std::filesystem::create_directory_symlink(tmp / "ajena", origen + "/otra");
+        std::filesystem::remove_all(origen + "/" + cambiada);
+        std::filesystem::rename(origen + "/otra", origen + "/" + cambiada);
+    };
+    EXPECT_EQ(responderEnTerminal({origen, tmp / "destino"}, {"t\n"}, cambiar, &todo), -1);
+    EXPECT_NE(todo.find(origen + "/" + cambiada + "/b.txt: La carpeta de origen cambió durante la copia."),
+              std::string::npos)
+        << todo;
+    EXPECT_EQ(leerContenido(tmp / ("destino/" + cambiada + "/b.txt")), "viejo, de otro tamaño");
+    EXPECT_EQ(leerContenido(tmp / ("destino/" + std::string(cambiada == "uno" ? "dos" : "uno") + "/b.txt")), "nuevo");
 }
 
 TEST_F(CopiaCliTest, PreguntaEnLaTerminal)
