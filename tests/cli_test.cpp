@@ -1,4 +1,5 @@
 #include "carpetaTemporal.h"
+#include "descriptor.h"
 #include "mensajes.h"
 #include "opciones.h"
 #include "regionales.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <clocale>
 #include <cstring>
@@ -201,6 +203,7 @@ struct Arranque {
     bool erroresCerrados = false; // standard error is a pipe nobody reads
     bool comoOtroUsuario = false;
     rlim_t limiteDeArchivos = 0; // a soft limit of open files it starts with; 0: the test's own
+    bool limiteDuro = false;     // the hard limit too
     const char* zonaHoraria = nullptr; // TZ of the program; none: the test's
     bool salidaDeSoloLectura = false; // standard output open for reading: every write fails
     std::string locales;              // LOCPATH: where the system's locales are made by the test
@@ -252,6 +255,8 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
         rlimit limite{};
         if (arranque.limiteDeArchivos != 0 && getrlimit(RLIMIT_NOFILE, &limite) == 0) {
             limite.rlim_cur = arranque.limiteDeArchivos;
+            if (arranque.limiteDuro)
+                limite.rlim_max = arranque.limiteDeArchivos;
             setrlimit(RLIMIT_NOFILE, &limite);
         }
         if (arranque.zonaHoraria != nullptr)
@@ -774,6 +779,70 @@ TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
     EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
 }
 
+// `ulimit -n 32`, hard limit too: files wait for descriptors the scan and
+// the other copies give back, none fails for want of one; a limit that
+// cannot copy one file is one message.
+TEST(TarveloCli, ConPocosDescriptoresNingunArchivoFallaPorEllos)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    for (int carpeta = 0; carpeta < 60; ++carpeta)
+        for (int sub = 0; sub < 4; ++sub)
+            for (int archivo = 0; archivo < 16; ++archivo)
+                tmp.escribir("origen/c" + std::to_string(carpeta) + "/s" + std::to_string(sub) + "/f"
+                             + std::to_string(archivo));
+    Arranque pocos;
+    pocos.limiteDeArchivos = 32;
+    pocos.limiteDuro = true;
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"}, pocos);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.errores, "Copiados 3840 de 3840 archivos (3,75 KB).\n") << r.errores.substr(0, 2000);
+
+    pocos.limiteDeArchivos = 12;
+    const Resultado escaso = ejecutar(tmp, {origen, tmp / "otro"}, pocos);
+    EXPECT_EQ(escaso.codigo, 1);
+    EXPECT_EQ(escaso.errores,
+              "tarvelo-cli: el límite de archivos abiertos (12) no alcanza para copiar: hacen falta al menos 16\n");
+}
+
+// 400 levels of folders, paths of some 7,600 bytes, beyond what one system
+// call takes: every file listed is copied, to the same depth.
+TEST(TarveloCli, ArbolMuyHondoSeCopiaEntero)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    std::string relativa;
+    {
+        Descriptor carpeta(open(origen.c_str(), O_RDONLY | O_DIRECTORY));
+        for (int nivel = 0; nivel < 400; ++nivel) {
+            const std::string nombre = "nivel_mas_largo_" + std::to_string(1000 + nivel);
+            relativa += "/" + nombre;
+            ASSERT_EQ(mkdirat(carpeta.numero(), nombre.c_str(), 0755), 0);
+            carpeta = Descriptor(openat(carpeta.numero(), nombre.c_str(), O_RDONLY | O_DIRECTORY));
+            if (nivel % 50 == 49)
+                Descriptor(openat(carpeta.numero(), "archivo.txt", O_WRONLY | O_CREAT, 0644));
+        }
+        // The deepest folder keeps its own mode in the copy.
+        ASSERT_EQ(fchmod(carpeta.numero(), 0750), 0);
+    }
+    ASSERT_GT(relativa.size(), 7000u);
+    const Resultado r = ejecutar(tmp, {origen, tmp / "destino"});
+    EXPECT_EQ(r.codigo, 0) << r.errores.substr(0, 1000);
+    EXPECT_EQ(r.errores, "Copiados 8 de 8 archivos (0 bytes).\n");
+    Descriptor copia(open((tmp / "destino").c_str(), O_PATH | O_DIRECTORY));
+    std::string_view resto(relativa);
+    for (std::size_t desde = 1; copia.abierto() && desde < resto.size();) {
+        const std::size_t fin = std::min(resto.find('/', desde), resto.size());
+        copia = Descriptor(openat(copia.numero(), std::string(resto.substr(desde, fin - desde)).c_str(), O_PATH));
+        desde = fin + 1;
+    }
+    ASSERT_TRUE(copia.abierto());
+    struct stat datos {};
+    ASSERT_EQ(fstatat(copia.numero(), "archivo.txt", &datos, 0), 0);
+    ASSERT_EQ(fstat(copia.numero(), &datos), 0);
+    EXPECT_EQ(datos.st_mode & 07777, 0750u);
+}
+
 // A kill right after a temporary is made, before it is marked as ours (strace
 // delivers SIGKILL as the mark is set): the next run leaves no temporary.
 TEST_F(CopiaCliTest, UnaMuerteAlCrearElTemporalNoDejaResto)
@@ -1033,7 +1102,8 @@ namespace {
 // Runs a copy at a pseudo-terminal and answers each replace question with
 // the next of respuestas (as typed, with its line end); returns how many
 // questions were asked.
-int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::string> respuestas)
+int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::string> respuestas,
+                        const std::function<void()>& alPreguntar = {}, std::string* todo = nullptr)
 {
     int maestro = -1;
     const pid_t hijo = forkpty(&maestro, nullptr, nullptr, nullptr);
@@ -1044,9 +1114,13 @@ int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::st
     int preguntas = 0;
     for (ssize_t leidos; (leidos = read(maestro, bloque, sizeof bloque)) > 0;) {
         texto.append(bloque, static_cast<std::size_t>(leidos));
+        if (todo != nullptr)
+            todo->append(bloque, static_cast<std::size_t>(leidos));
         for (std::size_t lugar; (lugar = texto.find("[c] cancelar: ")) != std::string::npos;) {
             texto.erase(0, lugar + 14);
             ++preguntas;
+            if (alPreguntar)
+                alPreguntar();
             const std::string respuesta = respuestas.empty() ? std::string("\x04") : respuestas.front();
             if (!respuestas.empty())
                 respuestas.erase(respuestas.begin());
@@ -1058,6 +1132,32 @@ int responderEnTerminal(std::vector<std::string> argumentos, std::vector<std::st
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return codigoDe(estado) == 0 ? preguntas : -1;
+}
+
+// A folder swapped for a link to another folder while the question about a
+// file of the other folder waits: its files are not read from there.
+TEST_F(CopiaCliTest, CarpetaCambiadaMientrasEsperaLaPreguntaNoSeLee)
+{
+    tmp.escribir("ajena/b.txt", "secreto");
+    for (const char* carpeta : {"uno", "dos"}) {
+        tmp.escribir(std::string("origen/") + carpeta + "/b.txt", "nuevo");
+        tmp.escribir(std::string("destino/") + carpeta + "/b.txt", "viejo, de otro tamaño");
+    }
+    std::string todo, cambiada;
+    const auto cambiar = [&] {
+        if (!cambiada.empty())
+            return;
+        cambiada = todo.find("/destino/uno/b.txt") != std::string::npos ? "dos" : "uno";
+        std::filesystem::create_directory_symlink(tmp / "ajena", origen + "/otra");
+        std::filesystem::remove_all(origen + "/" + cambiada);
+        std::filesystem::rename(origen + "/otra", origen + "/" + cambiada);
+    };
+    EXPECT_EQ(responderEnTerminal({origen, tmp / "destino"}, {"t\n"}, cambiar, &todo), -1);
+    EXPECT_NE(todo.find(origen + "/" + cambiada + "/b.txt: La carpeta de origen cambió durante la copia."),
+              std::string::npos)
+        << todo;
+    EXPECT_EQ(leerContenido(tmp / ("destino/" + cambiada + "/b.txt")), "viejo, de otro tamaño");
+    EXPECT_EQ(leerContenido(tmp / ("destino/" + std::string(cambiada == "uno" ? "dos" : "uno") + "/b.txt")), "nuevo");
 }
 
 TEST_F(CopiaCliTest, PreguntaEnLaTerminal)

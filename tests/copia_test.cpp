@@ -2,6 +2,7 @@
 #include "carpetaTemporal.h"
 #include "avanceCopia.h"
 #include "atributosDeCopia.h"
+#include "busqueda.h"
 #include "copia.h"
 #include "otroUsuario.h"
 #include "regionales.h"
@@ -66,6 +67,7 @@ protected:
                 alAvanzar();
         };
         avisos.detener = [&] { return detener && detener(); };
+        avisos.carpetasVistas = &vistas;
         return copiar(rutas, origen, destino, avisos);
     }
     static ResumenCopia copiar(const std::vector<std::string>& rutas, const std::string& origen,
@@ -90,6 +92,7 @@ protected:
     std::vector<std::pair<std::size_t, std::string>> empezados;
     std::vector<std::string> preguntas;
     std::vector<std::pair<std::int64_t, std::int64_t>> avances;
+    CarpetasVistas vistas;
 };
 
 TEST_F(CopiaTest, ContenidoPermisosYFechaDelOrigen)
@@ -680,6 +683,47 @@ TEST_F(CopiaTest, ReemplazarMuchosEnGruposDejaTodoNuevo)
                   "nuevo " + std::to_string(i));
     for (int d = 0; d < 7; ++d)
         EXPECT_EQ(temporalesEn(tmp / ("destino/d" + std::to_string(d))), 0u);
+}
+
+// The rows of a scan, their folders noted in vistas.
+std::vector<std::string> buscarEn(const std::string& carpeta, CarpetasVistas& vistas)
+{
+    std::vector<std::string> rutas;
+    ContextoBusqueda contexto{sistemaArchivosPosix(), [] { return 0; }, instanteActual,
+                              [&](FilaResultado&& fila) { rutas.push_back(std::move(fila.ruta)); }, [] {}};
+    contexto.carpetasVistas = &vistas;
+    EXPECT_TRUE(buscarArchivos(contexto, carpeta, 1));
+    std::sort(rutas.begin(), rutas.end());
+    return rutas;
+}
+
+// A folder swapped after the scan (for a link to another folder, or for
+// another folder) is not read: its files fail, the others are copied.
+TEST_F(CopiaTest, CarpetaCambiadaDesdeLaBusquedaNoSeLee)
+{
+    for (const bool enlace : {true, false}) {
+        const std::string origen = tmp.carpeta(enlace ? "origen1" : "origen2");
+        tmp.escribir("ajena/b.txt", "secreto");
+        tmp.escribir(origen.substr(tmp.ruta().size() + 1) + "/a.txt", "a");
+        tmp.escribir(origen.substr(tmp.ruta().size() + 1) + "/sub/b.txt", "b");
+        const std::vector<std::string> rutas = buscarEn(origen, vistas);
+        ASSERT_EQ(rutas.size(), 2u);
+        // Made while the old one still is, the other folder has another node.
+        const std::string otra = origen + "/otra";
+        if (enlace)
+            std::filesystem::create_directory_symlink(tmp / "ajena", otra);
+        else
+            tmp.escribir(otra.substr(tmp.ruta().size() + 1) + "/b.txt", "otra");
+        std::filesystem::remove_all(origen + "/sub");
+        std::filesystem::rename(otra, origen + "/sub");
+        const std::string destino = origen + "-copia";
+        const ResumenCopia r = copiar(rutas, origen, destino);
+        EXPECT_EQ(r.copiados, 1u);
+        ASSERT_EQ(r.fallos.size(), 1u);
+        EXPECT_EQ(r.fallos[0].ruta, origen + "/sub/b.txt");
+        EXPECT_EQ(motivoDe(r.fallos[0].error), "La carpeta de origen cambió durante la copia.");
+        EXPECT_FALSE(existe(destino + "/sub/b.txt"));
+    }
 }
 
 TEST_F(CopiaTest, RespuestasParaTodosYArchivosAlDia)

@@ -192,6 +192,8 @@ private:
     // Where the last search met the destination folder inside the source
     // and left it out; empty when it did not.
     std::string destinoExcluido_;
+    // The folders of the rows as the search saw them, for the copy.
+    CarpetasVistas carpetasVistas_;
     // Set by Cancelar, Esc or the close box: the running copy stops.
     bool detenerComando_ = false;
     int comandosLargos_ = 0;

@@ -120,6 +120,7 @@ void TForm1::btnBuscarClick()
     };
     contexto.detener = [this] { return detenerComando_; };
     contexto.excluida = excluida;
+    contexto.carpetasVistas = &carpetasVistas_;
     contexto.alExcluir = [this](const std::string& ruta) { destinoExcluido_ = ruta; };
     // Nothing is said while the scan runs; what could not be read is told at
     // its end.

@@ -8,6 +8,7 @@
 #include "etiquetaRecortada.h"
 #include "modeloResultados.h"
 #include "planCopia.h"
+#include "politicaRecursos.h"
 #include "ordenResultados.h"
 #include "registroDeCopia.h"
 #include "resumen.h"
@@ -37,6 +38,12 @@ void TForm1::btnCopiarClick()
     const std::string destino = Edit2->ruta();
     if (destino.empty()) {
         plataforma_.mensaje(this, TipoMensaje::advertencia, QStringLiteral("Seleccione la carpeta de destino."));
+        return;
+    }
+    if (const auto escaso = limiteDeArchivosEscaso()) {
+        QString texto = QString::fromStdString(*escaso) + u'.';
+        texto[0] = texto[0].toUpper();
+        plataforma_.mensaje(this, TipoMensaje::advertencia, texto);
         return;
     }
     // The copy works from the rows and folders as they are now, whatever
@@ -129,6 +136,7 @@ void TForm1::btnCopiarClick()
         progresoCopia(total, copiados);
     };
     avisos.detener = [this] { return detenerComando_; };
+    avisos.carpetasVistas = &carpetasVistas_;
     const ResumenCopia resumen = copiarArchivos(rutas, origen, destino, avisos);
     avanceEnPausa_ = [](bool) {};
 

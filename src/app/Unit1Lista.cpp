@@ -58,6 +58,7 @@ void TForm1::actualizarTamanoTotal()
 void TForm1::vaciarLista()
 {
     modelo->vaciar();
+    carpetasVistas_.vaciar();
     destinoExcluido_.clear();
     // Counts and totals of rows that are gone are never left on show.
     panelEstado0->clear();

@@ -4,7 +4,7 @@
 #include "senales.h"
 
 std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(FilaResultado&&)>& alEncontrar,
-                        std::optional<Identidad> excluida, std::function<bool()> detener)
+                        std::optional<Identidad> excluida, std::function<bool()> detener, CarpetasVistas* vistas)
 {
     const int indiceTipoFecha = opciones.soloCreados ? indiceSoloCreados : 0;
     ContextoBusqueda contexto{
@@ -16,6 +16,7 @@ std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(Fi
         avisar("no se pudo leer " + textoVisible(ruta) + ": " + motivo);
     };
     contexto.excluida = excluida;
+    contexto.carpetasVistas = vistas;
     contexto.exclusiones = Exclusiones(opciones.excluir);
     contexto.detener = [detener = std::move(detener)] { return senalRecibida != 0 || detener(); };
     archivosRevisados = 0;

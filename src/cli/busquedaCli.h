@@ -10,7 +10,8 @@
 // Runs the search; each folder or file that could not be read is named on
 // standard error. excluida: a folder left out (the destination, when it lies
 // inside the source). The search stops at a signal, or when detener says so.
-// Returns how many could not be read.
+// The folders of the rows are noted in vistas, when given. Returns how many
+// could not be read.
 std::size_t buscarFilas(const OpcionesCli& opciones, const std::function<void(FilaResultado&&)>& alEncontrar,
                         std::optional<Identidad> excluida = std::nullopt,
-                        std::function<bool()> detener = [] { return false; });
+                        std::function<bool()> detener = [] { return false; }, CarpetasVistas* vistas = nullptr);

@@ -6,6 +6,7 @@
 #include "desdeLaUltima.h"
 #include "finDeCopia.h"
 #include "lineaDeProgreso.h"
+#include "mensajes.h"
 #include "preguntaReemplazo.h"
 #include "politicaRecursos.h"
 #include "resumen.h"
@@ -28,11 +29,12 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
                               std::optional<Identidad> excluida, OpcionesCli::Reemplazo reemplazo)
 {
     ColaDeRutas cola;
+    CarpetasVistas vistas;
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
             opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida,
-            [&cola] { return cola.abandonada(); });
+            [&cola] { return cola.abandonada(); }, &vistas);
         cola.terminar();
     });
     if (!cola.hayAlguna()) {
@@ -46,6 +48,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     avisos.modo = reemplazo;
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [] { return senalRecibida != 0; };
+    avisos.carpetasVistas = &vistas;
     const ResumenCopia resumen =
         copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
@@ -60,6 +63,10 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
 
 Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {
+    if (const auto escaso = limiteDeArchivosEscaso()) {
+        avisar(*escaso);
+        return Salida::conFallos;
+    }
     // An existing destination inside the source is left out of the scan.
     const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
     const auto excluida = destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt;
@@ -74,13 +81,14 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     // bytes left of all files.
     std::vector<std::string> rutas;
     std::vector<std::int64_t> tamanos;
+    CarpetasVistas vistas;
     const std::size_t noLeidos = buscarFilas(
         opciones,
         [&](FilaResultado&& fila) {
             tamanos.push_back(fila.bytes);
             rutas.push_back(std::move(fila.ruta));
         },
-        excluida);
+        excluida, [] { return false; }, &vistas);
     if (senalRecibida != 0)
         return terminarCopia({}, rutas.size(), noLeidos, opciones, regional);
     if (rutas.empty()) {
@@ -98,6 +106,7 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
     avisos.modo = reemplazo;
     avisos.progreso = [&](std::int64_t, std::int64_t copiados) { linea.avance(copiados); };
     avisos.detener = [] { return senalRecibida != 0; };
+    avisos.carpetasVistas = &vistas;
     const ResumenCopia resumen = copiarArchivos(rutas, opciones.origen, opciones.destino, avisos);
     linea.terminar();
     return terminarCopia(resumen, rutas.size(), noLeidos, opciones, regional);

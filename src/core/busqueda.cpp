@@ -16,9 +16,27 @@ struct Antiguedad {
     std::optional<Instante> desde;
 };
 
+// What one search keeps from file to file.
+struct EstadoDeBusqueda {
+    FechasDeArchivo fechas;
+    // The folder noted last: its files come in runs, each noted once.
+    std::optional<Identidad> anotada;
+};
+
+// Notes the identity of the row's folder for the copy.
+void anotarCarpeta(const ContextoBusqueda& contexto, EstadoDeBusqueda& busqueda, const std::string& carpeta,
+                   const Identidad& identidad)
+{
+    if (contexto.carpetasVistas == nullptr || busqueda.anotada == identidad)
+        return;
+    contexto.carpetasVistas->anotar(carpeta, identidad);
+    busqueda.anotada = identidad;
+}
+
 // A row for the file when its chosen stamp is one the search lists.
-void revisarArchivo(const ContextoBusqueda& contexto, const Antiguedad& antiguedad, FechasDeArchivo& fechas,
-                    const std::string& carpeta, std::string_view nombre, const EstadoEntrada* estado)
+void revisarArchivo(const ContextoBusqueda& contexto, const Antiguedad& antiguedad, EstadoDeBusqueda& busqueda,
+                    const std::string& carpeta, const Identidad& identidadCarpeta, std::string_view nombre,
+                    const EstadoEntrada* estado)
 {
     ++archivosRevisados;
     // A file that could not be examined (a link that leads nowhere, or a
@@ -31,13 +49,14 @@ void revisarArchivo(const ContextoBusqueda& contexto, const Antiguedad& antigued
         if (antiguedad.desde ? sello < *antiguedad.desde : diasEntre(contexto.ahora(), sello) > antiguedad.dias)
             return;
         std::string ruta = unirRuta(carpeta, nombre, estiloNativo);
-        const auto modificado = fechas(estado->modificado);
-        const auto creado = fechas(estado->creado);
+        const auto modificado = busqueda.fechas(estado->modificado);
+        const auto creado = busqueda.fechas(estado->creado);
         if (!modificado || !creado) {
             if (contexto.alNoPoderLeer)
                 contexto.alNoPoderLeer(ruta, motivoFechaFueraDeIntervalo, false);
             return;
         }
+        anotarCarpeta(contexto, busqueda, carpeta, identidadCarpeta);
         contexto.agregarFila(
             FilaResultado{std::move(ruta), estado->tamano, *modificado, *creado, estado->modificado, estado->creado});
     } catch (const std::exception&) {
@@ -54,7 +73,9 @@ std::int32_t contarArchivos(SistemaArchivos& sistema, const std::string& carpeta
     std::int32_t total = 0;
     recorrer(sistema, carpeta,
              {
-                 .alArchivo = [&total](const std::string&, std::string_view, const EstadoEntrada*) { ++total; },
+                 .alArchivo = [&total](const std::string&, const Identidad&, std::string_view, const EstadoEntrada*) {
+                     ++total;
+                 },
                  .ceder = ceder ? std::function<void()>([&] { ceder(total); }) : std::function<void()>(),
                  .detener = std::move(detener),
                  .excluida = excluida,
@@ -68,13 +89,13 @@ namespace {
 
 bool buscarCon(const ContextoBusqueda& contexto, const std::string& carpeta, const Antiguedad& antiguedad)
 {
-    FechasDeArchivo fechas;
+    EstadoDeBusqueda busqueda;
     return recorrer(contexto.sistema, carpeta,
                     {
                         .alArchivo =
-                            [&contexto, &antiguedad, &fechas](const std::string& carpeta, std::string_view nombre,
-                                                              const EstadoEntrada* estado) {
-                                revisarArchivo(contexto, antiguedad, fechas, carpeta, nombre, estado);
+                            [&contexto, &antiguedad, &busqueda](const std::string& carpeta, const Identidad& identidadCarpeta,
+                                                         std::string_view nombre, const EstadoEntrada* estado) {
+                                revisarArchivo(contexto, antiguedad, busqueda, carpeta, identidadCarpeta, nombre, estado);
                             },
                         .alNoPoderLeer = contexto.alNoPoderLeer,
                         .alExcluir = contexto.alExcluir,

@@ -2,6 +2,7 @@
 // The folder scan: counts the files below a folder and lists those whose
 // chosen time stamp lies within a number of days of now, or from an
 // instant on.
+#include "carpetasVistas.h"
 #include "exclusiones.h"
 #include "fechaHora.h"
 #include "sistemaArchivos.h"
@@ -53,6 +54,9 @@ struct ContextoBusqueda {
     std::function<bool()> detener = {};
     // Files and folders left out by pattern (exclusiones.h).
     Exclusiones exclusiones = {};
+    // Where the identity of each folder that gives rows is noted, for the
+    // copy of the rows. May be null.
+    CarpetasVistas* carpetasVistas = nullptr;
 };
 
 // Files (entries that are not folders, links followed) in the whole tree,

@@ -31,7 +31,7 @@ public:
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
           ResumenCopia& resumen, NombresDeLaCopia& nombres, std::atomic<bool>& terminada, unsigned copiasALaVez)
         : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen), nombres_(nombres),
-          terminada_(terminada), solapamiento_(origen, arbol), grupo_(copiasALaVez)
+          terminada_(terminada), solapamiento_(origen, arbol), carpetaDeOrigen_(avisos.carpetasVistas), grupo_(copiasALaVez)
     {
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
@@ -51,6 +51,12 @@ public:
             return true;
         }
         ResultadoArchivo resultado = copiarFila(ruta);
+        // Out of descriptors, the pending files are put in place and the
+        // file waits for one; asked again, it gets the answer it got.
+        for (EsperaDeDescriptor espera; resultado.fallido() && faltanDescriptores(resultado.error.numero)
+                                        && (nombrarGrupo(), espera.otraVez());)
+            resultado = copiarFila(ruta);
+        respuestaDeLaFila_.reset();
         switch (resultado.estado) {
         case ResultadoArchivo::Estado::pendiente:
             resumen_.sinPermisos = resumen_.sinPermisos || resultado.sinPermisos;
@@ -196,7 +202,7 @@ private:
     void darAtributosDeSuOrigen(ArbolDestino::CarpetaHecha hecha)
     {
         const std::string ruta = origen_ + "/" + hecha.relativa;
-        const Descriptor fuente(open(ruta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const Descriptor fuente = carpetaDeOrigen_.abrir(ruta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat datos {};
         if (!fuente.abierto() || fstat(fuente.numero(), &datos) != 0 || !hecha.carpeta.abierto())
             return;
@@ -214,7 +220,9 @@ private:
     {
         if (respuestaParaTodos_)
             return *respuestaParaTodos_;
-        const Reemplazo respuesta = avisos_.reemplazar(existente);
+        if (respuestaDeLaFila_)
+            return *respuestaDeLaFila_;
+        const Reemplazo respuesta = *(respuestaDeLaFila_ = avisos_.reemplazar(existente));
         if (respuesta == Reemplazo::siATodo || respuesta == Reemplazo::noATodo) {
             respuestaParaTodos_ = respuesta == Reemplazo::siATodo ? Reemplazo::si : Reemplazo::no;
             return *respuestaParaTodos_;
@@ -262,6 +270,8 @@ private:
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
     std::optional<Reemplazo> respuestaParaTodos_;
+    // The answer for the file being copied, kept while it is tried again.
+    std::optional<Reemplazo> respuestaDeLaFila_;
     bool cancelada_ = false;
     std::vector<std::pair<Descriptor, mode_t>> modosAlFinal_;
     std::map<dev_t, bool> delNucleo_;

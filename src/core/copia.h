@@ -1,6 +1,7 @@
 #pragma once
 // The copy of the listed files below the destination folder, with the same
 // folder structure they had below the source folder.
+#include "carpetasVistas.h"
 #include "decision.h"
 #include "resumenCopia.h"
 #include "sistemaArchivos.h"
@@ -28,6 +29,9 @@ struct AvisosCopia {
     // Asked before each file and after each chunk: true stops the copy, the
     // file in progress abandoned. Unset: never.
     std::function<bool()> detener;
+    // The folders of the rows as the scan saw them: a folder that is
+    // another one by now is not read. Unset: not compared.
+    const CarpetasVistas* carpetasVistas = nullptr;
 };
 
 // Copies each path (a file found below origen) to its place below destino,

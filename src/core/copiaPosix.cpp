@@ -154,6 +154,8 @@ ResultadoArchivo falloDelSistema(int numero, FaseCopia fase)
 
 std::optional<ErrorCopia> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos)
 {
+    if (lugar.fallo)
+        return lugar.fallo;
     if (fstatat(lugar.carpeta, lugar.nombre, &datos, 0) != 0)
         return ErrorCopia{errno, FaseCopia::origen};
     if (!S_ISREG(datos.st_mode))

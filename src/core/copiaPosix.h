@@ -55,8 +55,9 @@ struct EstadoDestino {
     ErrorCopia error; // for fallido: a folder, a link, something else
 };
 
-// How the source stands before it is opened; the failure when it is no
-// regular file (a FIFO, socket or device is never opened) or cannot be examined.
+// How the source stands before it is opened; the failure when its folder is
+// not read, it is no regular file (a FIFO, socket or device is never
+// opened) or it cannot be examined.
 std::optional<ErrorCopia> examinarOrigen(const LugarDeOrigen& lugar, struct stat& datos);
 
 EstadoDestino examinarDestino(int carpeta, const std::string& nombre);

@@ -26,6 +26,7 @@ const char* textoPropio(FalloPropio fallo)
     switch (fallo) {
     case FalloPropio::enlaceEnDestino: return "Una parte de la ruta de destino es un enlace simbólico.";
     case FalloPropio::origenCambiado: return "El archivo de origen cambió durante la copia.";
+    case FalloPropio::carpetaDeOrigenCambiada: return "La carpeta de origen cambió durante la copia.";
     case FalloPropio::noEsArchivoComun: return "No es un archivo común";
     case FalloPropio::destinoNoComun: return "El destino no es un archivo común";
     case FalloPropio::saleDelDestino: return "La ruta sale de la carpeta de destino.";

@@ -17,6 +17,7 @@ enum class FalloPropio {
     ninguno,
     enlaceEnDestino,
     origenCambiado,
+    carpetaDeOrigenCambiada, // another folder than the scan saw at its path
     noEsArchivoComun,
     destinoNoComun,
     saleDelDestino,

@@ -1,5 +1,8 @@
 #include "politicaRecursos.h"
 
+#include "descriptor.h"
+
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -17,6 +20,9 @@ PoliticaRecursos politicaRecursos()
         const std::size_t cuarto = std::max<std::size_t>(limite.rlim_cur / 4, 1);
         politica.carpetasAdelantadas = std::min(politica.carpetasAdelantadas, cuarto);
         politica.temporalesAbiertos = std::min(politica.temporalesAbiertos, cuarto);
+        politica.listadosAbiertos = std::clamp<std::size_t>(cuarto, 1, politica.listadosAbiertos);
+        const std::size_t copias = std::max<std::size_t>(cuarto / descriptoresPorCopia, 1);
+        politica.copiasALaVez = std::min<unsigned>(politica.copiasALaVez, static_cast<unsigned>(copias));
     }
     return politica;
 }
@@ -37,9 +43,33 @@ std::size_t temporalesPorGrupo(unsigned gruposALaVez)
     return std::max<std::size_t>(politicaRecursos().temporalesAbiertos / std::max(gruposALaVez, 1u), 1);
 }
 
+std::optional<std::string> limiteDeArchivosEscaso()
+{
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY
+        || limite.rlim_cur >= descriptoresMinimos)
+        return std::nullopt;
+    return "el límite de archivos abiertos (" + std::to_string(limite.rlim_cur)
+           + ") no alcanza para copiar: hacen falta al menos " + std::to_string(descriptoresMinimos);
+}
+
 bool faltanDescriptores(int error)
 {
     return error == EMFILE || error == ENFILE;
+}
+
+bool EsperaDeDescriptor::otraVez()
+{
+    constexpr std::chrono::seconds rendirse{5};
+    constexpr std::chrono::milliseconds pausaMayor{10};
+    while (esperado_ < rendirse) {
+        std::this_thread::sleep_for(pausa_);
+        esperado_ += pausa_;
+        pausa_ = std::min<std::chrono::microseconds>(pausa_ * 2, pausaMayor);
+        if (const Descriptor prueba(open("/", O_PATH | O_CLOEXEC)); prueba.abierto() || !faltanDescriptores(errno))
+            return true;
+    }
+    return false;
 }
 
 Vale& Vale::operator=(Vale&& otro) noexcept

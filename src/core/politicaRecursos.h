@@ -4,7 +4,15 @@
 // of them that walks running at once (the window's count and scan) take
 // from, so that together they hold no more than one walk would.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <string>
+
+// The descriptors one copy holds at most while it copies a file: the
+// destination and its folder being opened, the source folder and file, the
+// copy and its duplicate, the source and copy of a folder's attributes.
+inline constexpr std::size_t descriptoresPorCopia = 8;
 
 struct PoliticaRecursos {
     // Threads that read a tree ahead of its walk at first: one per
@@ -18,11 +26,13 @@ struct PoliticaRecursos {
     // descriptors the process may open, so the walks' own listings and the
     // copy always find room.
     std::size_t carpetasAdelantadas = 128;
-    // Listings one walk keeps open at once; above the deepest ones a
-    // folder's remaining entries are kept in memory and its listing closed.
+    // Listings one walk keeps open at once, a quarter of the descriptors at
+    // most; above the deepest ones a folder's remaining entries are kept in
+    // memory and its listing closed.
     std::size_t listadosAbiertos = 32;
     // Files copied side by side where nobody watches: one per processor, a
-    // few at most, as each holds descriptors and the disk is shared.
+    // few at most, as each holds descriptors and the disk is shared; no
+    // more than a quarter of the descriptors hold (descriptoresPorCopia).
     unsigned copiasALaVez = 1;
     // Copies waiting for their names (new files and replacements) the
     // groups of a copy hold open, all groups together.
@@ -47,8 +57,31 @@ unsigned hilosDeLecturaAlEmpezar(PapelDeLectura papel);
 // copy side by side.
 std::size_t temporalesPorGrupo(unsigned gruposALaVez);
 
+// Below this limit of open files a copy does not start: one file copied and
+// the scan beside it need that many at worst.
+inline constexpr std::size_t descriptoresMinimos = 2 * descriptoresPorCopia;
+
+// "el límite de archivos abiertos (N) no alcanza para copiar: hacen falta
+// al menos M" when the process may open fewer than descriptoresMinimos;
+// nothing when it may open enough.
+std::optional<std::string> limiteDeArchivosEscaso();
+
 // The errno says the process or the system has no descriptor left.
 bool faltanDescriptores(int error);
+
+// The wait of a file for a descriptor that other work of the process (the
+// scan, the copies beside it) gives back. The one place where a copy
+// handles running out of them: the file is tried again after each wait.
+class EsperaDeDescriptor {
+public:
+    // Waits, longer each time, until a descriptor may be opened; false once
+    // none came free for some seconds: the file fails.
+    bool otraVez();
+
+private:
+    std::chrono::microseconds pausa_{100};
+    std::chrono::microseconds esperado_{0};
+};
 
 class Cupo;
 

@@ -321,7 +321,7 @@ private:
     void archivo(std::string_view nombre, const EstadoEntrada* estado) const
     {
         if (visita_.alArchivo)
-            visita_.alArchivo(ruta_, nombre, estado);
+            visita_.alArchivo(ruta_, niveles_.back().identidad, nombre, estado);
     }
 
     void avisar(const std::string& ruta, const std::string& motivo, bool esCarpeta) const

@@ -14,9 +14,12 @@
 
 // What the walk tells whoever drives it; empty callbacks are skipped.
 struct VisitaRecorrido {
-    // A file (an entry that is not a folder, links followed) of a folder,
-    // with its state; nullptr when it was not examined or could not be.
-    std::function<void(const std::string& carpeta, std::string_view nombre, const EstadoEntrada* estado)> alArchivo = {};
+    // A file (an entry that is not a folder, links followed) of a folder
+    // (its path and the identity it was listed with), with its state;
+    // nullptr when it was not examined or could not be.
+    std::function<void(const std::string& carpeta, const Identidad& identidadCarpeta, std::string_view nombre,
+                       const EstadoEntrada* estado)>
+        alArchivo = {};
     // A folder or file that could not be read: full path, Spanish reason.
     std::function<void(const std::string& ruta, const std::string& motivo, bool esCarpeta)> alNoPoderLeer = {};
     // The excluded folder was met at that path; it is not entered.
