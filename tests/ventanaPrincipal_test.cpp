@@ -290,8 +290,9 @@ TEST_F(VentanaPrincipalTest, EnUnaPantallaEstrechaNadaSeMontaNiSeCorta)
             for (QWidget* control : visibles) {
                 const QString nombre = control->metaObject()->className() + (u' ' + control->accessibleName());
                 EXPECT_TRUE(contenido->rect().contains(control->geometry())) << nombre.toStdString();
-                if (panelDeCopia && f.Bevel1->geometry().intersects(control->geometry()))
+                if (panelDeCopia && f.Bevel1->geometry().intersects(control->geometry())) {
                     EXPECT_TRUE(f.Bevel1->geometry().contains(control->geometry())) << nombre.toStdString();
+                }
                 for (QWidget* otro : visibles)
                     EXPECT_TRUE(control == otro || !control->geometry().intersects(otro->geometry()))
                         << nombre.toStdString() << " / " << otro->metaObject()->className() << ' '
