@@ -2,6 +2,7 @@
 // mounted by the test: what holds on every one of them.
 #include "carpetaTemporal.h"
 #include "destinoReal.h"
+#include "tarveloCliEnHijo.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,7 @@ pid_t lanzar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
         dup2(open("/dev/null", O_RDWR), 0);
         dup2(0, 1);
         dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        setenv("LC_ALL", "es_AR.UTF-8", 1);
-        std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
-        for (std::string& argumento : argumentos)
-            argv.push_back(argumento.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ejecutarTarveloCli(std::move(argumentos));
     }
     return hijo;
 }
