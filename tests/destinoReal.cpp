@@ -19,7 +19,7 @@ struct Programas {
     const char* nombre;
     const char* crear;   // mkfs
     const char* paquete; // what to install
-    bool fuse, lazo;     // needs /dev/fuse, a loop device for its daemon
+    bool fuse, lazo;     // needs /dev/fuse, a loop device (all but fusefat, which reads the image)
 };
 
 Programas programasDe(SistemaDestino sistema)
@@ -28,9 +28,9 @@ Programas programasDe(SistemaDestino sistema)
     case SistemaDestino::fat32: return {"fat32", "mkfs.vfat", "dosfstools fusefat", true, false};
     case SistemaDestino::exfat: return {"exfat", "mkfs.exfat", "exfatprogs exfat-fuse", true, true};
     case SistemaDestino::ntfs: return {"ntfs", "mkfs.ntfs", "ntfs-3g", true, true};
-    case SistemaDestino::btrfs: return {"btrfs", "mkfs.btrfs", "btrfs-progs", false, false};
-    case SistemaDestino::xfs: return {"xfs", "mkfs.xfs", "xfsprogs", false, false};
-    case SistemaDestino::ext4: return {"ext4", "mkfs.ext4", "e2fsprogs", false, false};
+    case SistemaDestino::btrfs: return {"btrfs", "mkfs.btrfs", "btrfs-progs", false, true};
+    case SistemaDestino::xfs: return {"xfs", "mkfs.xfs", "xfsprogs", false, true};
+    case SistemaDestino::ext4: return {"ext4", "mkfs.ext4", "e2fsprogs", false, true};
     }
     return {};
 }
@@ -99,7 +99,7 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
         motivo_ = "montar imágenes requiere root";
     else if (programas.fuse && access("/dev/fuse", R_OK | W_OK) != 0)
         motivo_ = "no hay /dev/fuse";
-    else if (!programas.fuse && access("/dev/loop-control", R_OK | W_OK) != 0)
+    else if (programas.lazo && access("/dev/loop-control", R_OK | W_OK) != 0)
         motivo_ = "no hay dispositivos de lazo (/dev/loop-control)";
     else if (!hayPrograma(programas.crear))
         motivo_ = std::string("falta ") + programas.crear + " (paquetes " + programas.paquete + ")";
@@ -115,6 +115,9 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
         motivo_ = "no se pudo crear la imagen";
         return;
     }
+    // One loop device for the image's whole life, mounted again after a
+    // power loss: no device is freed and taken again (by this test or by
+    // another beside it) while the test runs.
     if (programas.lazo && !ejecutar({"losetup", "--find", "--show", imagen_}, &lazo_)) {
         motivo_ = "no hay un dispositivo de lazo libre";
         return;
@@ -137,12 +140,11 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
 
 bool DestinoReal::montar()
 {
-    const std::string dispositivo = lazo_.empty() ? imagen_ : lazo_;
     switch (sistema_) {
     case SistemaDestino::fat32: ejecutar({"fusefat", "-o", "rw+", imagen_, punto_}); break;
     case SistemaDestino::exfat: ejecutar({"mount.exfat-fuse", lazo_, punto_}); break;
     case SistemaDestino::ntfs: ejecutar({"ntfs-3g", "-o", "windows_names", lazo_, punto_}); break;
-    default: ejecutar({"mount", "-o", "loop", imagen_, punto_}); break;
+    default: ejecutar({"mount", lazo_, punto_}); break;
     }
     return esPuntoDeMontaje(punto_);
 }
