@@ -1,11 +1,13 @@
 #include "destinoReal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <iterator>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -180,10 +182,41 @@ int DestinoReal::demonio() const
     return encontrado;
 }
 
+namespace {
+
+// Whether every thread of the process has stopped (state T): a stop signal
+// is delivered after kill returns, and a thread still running may answer
+// one more request.
+bool detenidoDelTodo(int pid)
+{
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    DIR* carpeta = opendir(tareas.c_str());
+    bool detenido = carpeta != nullptr;
+    while (const dirent* tarea = detenido ? readdir(carpeta) : nullptr) {
+        if (tarea->d_name[0] == '.')
+            continue;
+        std::ifstream archivo(tareas + "/" + tarea->d_name + "/stat");
+        const std::string estado((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+        const auto fin = estado.rfind(')');
+        detenido = fin != std::string::npos && estado.compare(fin, 3, ") T") == 0;
+    }
+    if (carpeta != nullptr)
+        closedir(carpeta);
+    return detenido;
+}
+
+} // namespace
+
 bool DestinoReal::detener()
 {
     detenido_ = programasDe(sistema_).fuse ? demonio() : 0;
-    return detenido_ > 0 && kill(detenido_, SIGSTOP) == 0;
+    if (detenido_ <= 0 || kill(detenido_, SIGSTOP) != 0)
+        return false;
+    for (const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(10); !detenidoDelTodo(detenido_);
+         sched_yield())
+        if (std::chrono::steady_clock::now() >= hasta)
+            return false;
+    return true;
 }
 
 void DestinoReal::reanudar()
