@@ -117,9 +117,9 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
         motivo_ = "no se pudo crear la imagen";
         return;
     }
-    // One loop device for the image's whole life, mounted again after a
-    // power loss: no device is freed and taken again (by this test or by
-    // another beside it) while the test runs.
+    // A loop device of the test's own, detached by the test: none is freed
+    // by the kernel behind its back (as mount -o loop's are at unmount) and
+    // taken again meanwhile by this test or another beside it.
     if (programas.lazo && !ejecutar({"losetup", "--find", "--show", imagen_}, &lazo_)) {
         motivo_ = "no hay un dispositivo de lazo libre";
         return;
@@ -235,5 +235,11 @@ bool DestinoReal::apagar()
     const bool apagado = punto >= 0 && ioctl(punto, 0x8004587d /* FS_IOC_SHUTDOWN */, &sinVolcarElDiario) == 0;
     if (punto >= 0)
         close(punto);
-    return apagado && ejecutar({"umount", punto_}) && montar();
+    if (!apagado || !ejecutar({"umount", punto_}))
+        return false;
+    // A device taken anew, as after a real power loss: nothing of the image
+    // stays in the old device's cache.
+    ejecutar({"losetup", "-d", lazo_});
+    lazo_.clear();
+    return ejecutar({"losetup", "--find", "--show", imagen_}, &lazo_) && montar();
 }
