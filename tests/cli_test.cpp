@@ -4,6 +4,7 @@
 #include "opciones.h"
 #include "regionales.h"
 #include "salidaFilas.h"
+#include "tarveloCliEnHijo.h"
 #include "ultimaCopia.h"
 #include "version.h"
 
@@ -223,18 +224,12 @@ int codigoDe(int estado)
 [[noreturn]] void ejecutarEnHijo(std::vector<std::string> argumentos, bool comoOtroUsuario,
                                  const std::string& locales = {})
 {
-    setenv("LC_ALL", "es_AR.UTF-8", 1);
     if (!locales.empty())
         setenv("LOCPATH", locales.c_str(), 1);
     if (comoOtroUsuario && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
                                               || setresuid(65534, 65534, 65534) != 0))
         _exit(126);
-    std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
-    for (std::string& argumento : argumentos)
-        argv.push_back(argumento.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ejecutarTarveloCli(std::move(argumentos));
 }
 
 // Runs tarvelo-cli; its output goes to files in the test's folder.

@@ -1,11 +1,13 @@
 #include "destinoReal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <iterator>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -19,7 +21,7 @@ struct Programas {
     const char* nombre;
     const char* crear;   // mkfs
     const char* paquete; // what to install
-    bool fuse, lazo;     // needs /dev/fuse, a loop device for its daemon
+    bool fuse, lazo;     // needs /dev/fuse, a loop device (all but fusefat, which reads the image)
 };
 
 Programas programasDe(SistemaDestino sistema)
@@ -28,9 +30,9 @@ Programas programasDe(SistemaDestino sistema)
     case SistemaDestino::fat32: return {"fat32", "mkfs.vfat", "dosfstools fusefat", true, false};
     case SistemaDestino::exfat: return {"exfat", "mkfs.exfat", "exfatprogs exfat-fuse", true, true};
     case SistemaDestino::ntfs: return {"ntfs", "mkfs.ntfs", "ntfs-3g", true, true};
-    case SistemaDestino::btrfs: return {"btrfs", "mkfs.btrfs", "btrfs-progs", false, false};
-    case SistemaDestino::xfs: return {"xfs", "mkfs.xfs", "xfsprogs", false, false};
-    case SistemaDestino::ext4: return {"ext4", "mkfs.ext4", "e2fsprogs", false, false};
+    case SistemaDestino::btrfs: return {"btrfs", "mkfs.btrfs", "btrfs-progs", false, true};
+    case SistemaDestino::xfs: return {"xfs", "mkfs.xfs", "xfsprogs", false, true};
+    case SistemaDestino::ext4: return {"ext4", "mkfs.ext4", "e2fsprogs", false, true};
     }
     return {};
 }
@@ -99,7 +101,7 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
         motivo_ = "montar imágenes requiere root";
     else if (programas.fuse && access("/dev/fuse", R_OK | W_OK) != 0)
         motivo_ = "no hay /dev/fuse";
-    else if (!programas.fuse && access("/dev/loop-control", R_OK | W_OK) != 0)
+    else if (programas.lazo && access("/dev/loop-control", R_OK | W_OK) != 0)
         motivo_ = "no hay dispositivos de lazo (/dev/loop-control)";
     else if (!hayPrograma(programas.crear))
         motivo_ = std::string("falta ") + programas.crear + " (paquetes " + programas.paquete + ")";
@@ -115,6 +117,9 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
         motivo_ = "no se pudo crear la imagen";
         return;
     }
+    // A loop device of the test's own, detached by the test: none is freed
+    // by the kernel behind its back (as mount -o loop's are at unmount) and
+    // taken again meanwhile by this test or another beside it.
     if (programas.lazo && !ejecutar({"losetup", "--find", "--show", imagen_}, &lazo_)) {
         motivo_ = "no hay un dispositivo de lazo libre";
         return;
@@ -137,12 +142,11 @@ DestinoReal::DestinoReal(SistemaDestino sistema, const std::string& carpeta)
 
 bool DestinoReal::montar()
 {
-    const std::string dispositivo = lazo_.empty() ? imagen_ : lazo_;
     switch (sistema_) {
     case SistemaDestino::fat32: ejecutar({"fusefat", "-o", "rw+", imagen_, punto_}); break;
     case SistemaDestino::exfat: ejecutar({"mount.exfat-fuse", lazo_, punto_}); break;
     case SistemaDestino::ntfs: ejecutar({"ntfs-3g", "-o", "windows_names", lazo_, punto_}); break;
-    default: ejecutar({"mount", "-o", "loop", imagen_, punto_}); break;
+    default: ejecutar({"mount", lazo_, punto_}); break;
     }
     return esPuntoDeMontaje(punto_);
 }
@@ -178,10 +182,41 @@ int DestinoReal::demonio() const
     return encontrado;
 }
 
+namespace {
+
+// Whether every thread of the process has stopped (state T): a stop signal
+// is delivered after kill returns, and a thread still running may answer
+// one more request.
+bool detenidoDelTodo(int pid)
+{
+    const std::string tareas = "/proc/" + std::to_string(pid) + "/task";
+    DIR* carpeta = opendir(tareas.c_str());
+    bool detenido = carpeta != nullptr;
+    while (const dirent* tarea = detenido ? readdir(carpeta) : nullptr) {
+        if (tarea->d_name[0] == '.')
+            continue;
+        std::ifstream archivo(tareas + "/" + tarea->d_name + "/stat");
+        const std::string estado((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+        const auto fin = estado.rfind(')');
+        detenido = fin != std::string::npos && estado.compare(fin, 3, ") T") == 0;
+    }
+    if (carpeta != nullptr)
+        closedir(carpeta);
+    return detenido;
+}
+
+} // namespace
+
 bool DestinoReal::detener()
 {
     detenido_ = programasDe(sistema_).fuse ? demonio() : 0;
-    return detenido_ > 0 && kill(detenido_, SIGSTOP) == 0;
+    if (detenido_ <= 0 || kill(detenido_, SIGSTOP) != 0)
+        return false;
+    for (const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(10); !detenidoDelTodo(detenido_);
+         sched_yield())
+        if (std::chrono::steady_clock::now() >= hasta)
+            return false;
+    return true;
 }
 
 void DestinoReal::reanudar()
@@ -214,5 +249,11 @@ bool DestinoReal::apagar()
     const bool apagado = punto >= 0 && ioctl(punto, 0x8004587d /* FS_IOC_SHUTDOWN */, &sinVolcarElDiario) == 0;
     if (punto >= 0)
         close(punto);
-    return apagado && ejecutar({"umount", punto_}) && montar();
+    if (!apagado || !ejecutar({"umount", punto_}))
+        return false;
+    // A device taken anew, as after a real power loss: nothing of the image
+    // stays in the old device's cache.
+    ejecutar({"losetup", "-d", lazo_});
+    lazo_.clear();
+    return ejecutar({"losetup", "--find", "--show", imagen_}, &lazo_) && montar();
 }

@@ -22,7 +22,8 @@ public:
     const std::string& motivo() const { return motivo_; }
     const std::string& punto() const { return punto_; }
 
-    // The FUSE daemon stops answering, and answers again.
+    // The FUSE daemon stops answering (once every thread of it has
+    // stopped), and answers again.
     bool detener();
     void reanudar();
     // A power loss on a kernel file system: what had not reached the disk

@@ -2,6 +2,7 @@
 // mounted by the test: what holds on every one of them.
 #include "carpetaTemporal.h"
 #include "destinoReal.h"
+#include "tarveloCliEnHijo.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,23 +27,21 @@ struct Corrida {
     std::string errores;
 };
 
-// tarvelo-cli without a terminal, as a scheduled run, started.
+// tarvelo-cli without a terminal, as a scheduled run, started. The copy's
+// child process it makes is left to this one when tarvelo-cli dies first.
 pid_t lanzar(const CarpetaTemporal& tmp, std::vector<std::string> argumentos)
 {
     const std::string errores = tmp / "errores";
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t hijo = fork();
     if (hijo == 0) {
+        setpgid(0, 0); // a group of its own: the copy's child process goes with it
         dup2(open("/dev/null", O_RDWR), 0);
         dup2(0, 1);
         dup2(open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        setenv("LC_ALL", "es_AR.UTF-8", 1);
-        std::vector<char*> argv{const_cast<char*>(RUTA_TARVELO_CLI)};
-        for (std::string& argumento : argumentos)
-            argv.push_back(argumento.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ejecutarTarveloCli(std::move(argumentos));
     }
+    setpgid(hijo, hijo);
     return hijo;
 }
 
@@ -50,6 +50,17 @@ Corrida esperar(const CarpetaTemporal& tmp, pid_t hijo)
     int estado = 0;
     waitpid(hijo, &estado, 0);
     return {WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado), leerContenido(tmp / "errores")};
+}
+
+// Kills the run and waits until nothing of it is left: the copy runs in a
+// child of tarvelo-cli that dies a moment after it, its files still open on
+// the destination (which cannot be unmounted until they are closed).
+void matar(const CarpetaTemporal& tmp, pid_t hijo)
+{
+    kill(-hijo, SIGKILL);
+    esperar(tmp, hijo);
+    while (waitpid(-hijo, nullptr, 0) > 0) {
+    }
 }
 
 // tarvelo-cli without a terminal, as a scheduled run.
@@ -218,8 +229,7 @@ TEST(DestinoReal, ApagonDuranteLaCopiaNoDejaArchivosVacios)
         }
     }
     close(aviso);
-    kill(hijo, SIGKILL);
-    esperar(tmp, hijo);
+    matar(tmp, hijo);
     const int carpeta = open(copia.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     fsync(carpeta); // the journal written, the data of unsynced files not
     close(carpeta);
@@ -330,7 +340,9 @@ TEST(DestinoReal, TerminarConElDestinoDetenido)
     EXPECT_LT(tardanza, std::chrono::seconds(2));
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 128 + SIGTERM) << estado;
     EXPECT_EQ(leerContenido(tmp / "errores"), "Copia cancelada: el destino no responde.\n");
+    // The copy's child was left waiting for the destination: it goes before the unmount.
     destino.reanudar();
+    matar(tmp, hijo);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -46,6 +47,20 @@ bool esTipoDelNucleo(std::uint32_t tipo)
 }
 
 } // namespace
+
+const dirent64* RegistrosDeCarpeta::siguiente()
+{
+    if (posicion_ >= llenos_) {
+        const ssize_t leidos = getdents64(carpeta_, bloque_.data(), bloque_.size());
+        if (leidos <= 0) {
+            error_ = leidos < 0 ? errno : 0;
+            return nullptr;
+        }
+        llenos_ = static_cast<std::size_t>(leidos);
+        posicion_ = 0;
+    }
+    return &registroEn(bloque_.data(), posicion_);
+}
 
 std::optional<EstadoEntrada> examinarEn(int carpeta, const char* nombre, int& error)
 {

@@ -105,18 +105,17 @@ ResultadoPaso avanzar(Tarea& tarea, const OpcionesDePaso& opciones)
     std::size_t llenos = 0;
     const bool fin = leerBloque(tarea, *lote, llenos, opciones);
     for (std::size_t posicion = 0; posicion < llenos;) {
-        const auto* actual = reinterpret_cast<const dirent64*>(lote->bloque.data() + posicion);
-        posicion += actual->d_reclen;
+        const dirent64& actual = registroEn(lote->bloque.data(), posicion);
         EntradaLeida& entrada = lote->entradas.emplace_back();
-        entrada.nombre = actual->d_name;
-        entrada.tipo = tipoDe(carpeta, *actual);
+        entrada.nombre = actual.d_name;
+        entrada.tipo = tipoDe(carpeta, actual);
         const std::uint32_t numero = tarea.leidas++;
         if (esPuntoOPuntoPunto(entrada.nombre))
             continue;
         bool esCarpeta = entrada.tipo == TipoListado::carpeta;
         if (!esCarpeta && (opciones.examinarArchivos || !listadoComoArchivo(entrada.tipo))) {
             Examen& examen = entrada.examen.emplace();
-            examen.estado = examinarEn(carpeta, actual->d_name, examen.error);
+            examen.estado = examinarEn(carpeta, actual.d_name, examen.error);
             esCarpeta = examen.estado && examen.estado->esCarpeta;
         }
         // A link to a folder is entered after the tree, if at all: not read ahead.

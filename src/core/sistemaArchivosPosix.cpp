@@ -6,16 +6,13 @@
 #include "listadosCompartidos.h"
 #include "politicaRecursos.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 
 namespace {
 
-// Reads the folder straight from its descriptor in large blocks.
+// A folder's listing read from its own descriptor.
 class ListadoPosix final : public Listado {
 public:
     explicit ListadoPosix(int descriptor) : carpeta_(descriptor) {}
@@ -38,23 +35,15 @@ public:
 
     bool siguiente(EntradaListado& entrada) override
     {
-        if (posicion_ >= llenos_) {
-            const ssize_t leidos = getdents64(carpeta_.numero(), bloque_.data(), bloque_.size());
-            if (leidos <= 0) {
-                error_ = leidos < 0 ? errno : 0;
-                return false;
-            }
-            llenos_ = static_cast<std::size_t>(leidos);
-            posicion_ = 0;
-        }
-        const auto* actual = reinterpret_cast<const dirent64*>(bloque_.data() + posicion_);
-        posicion_ += actual->d_reclen;
-        entrada.nombre = actual->d_name;
-        entrada.tipo = tipoDe(carpeta_.numero(), *actual);
+        const dirent64* registro = registros_.siguiente();
+        if (registro == nullptr)
+            return false;
+        entrada.nombre = registro->d_name;
+        entrada.tipo = tipoDe(carpeta_.numero(), *registro);
         return true;
     }
 
-    int error() const override { return error_; }
+    int error() const override { return registros_.error(); }
 
     std::optional<EstadoEntrada> examinar(const std::string& nombre, int& error) override
     {
@@ -75,11 +64,8 @@ public:
 
 private:
     const Descriptor carpeta_;
+    RegistrosDeCarpeta registros_{carpeta_.numero()};
     std::optional<Identidad> identidad_;
-    int error_ = 0;
-    alignas(dirent64) std::array<char, 32768> bloque_;
-    std::size_t llenos_ = 0;
-    std::size_t posicion_ = 0;
 };
 
 // The machine's file system; its walks of whole trees read ahead, keeping

@@ -1,7 +1,8 @@
 #include "temporales.h"
 
+#include "carpetaPosix.h"
+
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -96,15 +97,12 @@ void quitarMarca(int archivo)
 
 void quitarTemporalesViejos(int carpeta)
 {
-    const int copia = openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copia < 0)
+    // A listing of its own, so the folder's descriptor keeps its place.
+    const Descriptor propia(openat(carpeta, ".", banderasCarpeta));
+    if (!propia.abierto())
         return;
-    DIR* listado = fdopendir(copia);
-    if (listado == nullptr) {
-        close(copia);
-        return;
-    }
-    while (const dirent* entrada = readdir(listado)) {
+    RegistrosDeCarpeta registros(propia.numero());
+    while (const dirent64* entrada = registros.siguiente()) {
         if (!esNombreTemporal(entrada->d_name))
             continue;
         // Only a regular file is opened: opening anything else can have effects.
@@ -115,5 +113,4 @@ void quitarTemporalesViejos(int carpeta)
         if (archivo.abierto() && llevaNuestraMarca(archivo.numero()) && flock(archivo.numero(), LOCK_EX | LOCK_NB) == 0)
             unlinkat(carpeta, entrada->d_name, 0);
     }
-    closedir(listado);
 }

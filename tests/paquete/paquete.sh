@@ -25,11 +25,14 @@ for par in "${campos[@]}"; do
   valor=$(dpkg-deb -f "$deb" "${par%%=*}")
   [ "$valor" = "${par#*=}" ] || fallar "${par%%=*} es \"$valor\", no \"${par#*=}\""
 done
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6 (>=' || fallar "Depends sin lo que calcula dpkg-shlibdeps"
-[ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 3 ] || fallar "falta la descripción larga"
+# Fields are read whole before grep sees them: with pipefail, a grep -q that
+# stops at its match can leave the writer of a pipe killed by SIGPIPE.
+grep -q 'libqt6widgets6 (>=' <<<"$(dpkg-deb -f "$deb" Depends)" || fallar "Depends sin lo que calcula dpkg-shlibdeps"
+descripcion=$(dpkg-deb -f "$deb" Description)
+[ "$(wc -l <<<"$descripcion")" -ge 3 ] || fallar "falta la descripción larga"
 
 # The description is English, the base text for translations.
-dpkg-deb -f "$deb" Description | grep -q '^incremental backup ' || fallar "la descripción no está en inglés"
+grep -q '^incremental backup ' <<<"$descripcion" || fallar "la descripción no está en inglés"
 
 # lintian: every tag shown, pedantic ones included; the only ones allowed
 # are Spanish words of the program's texts taken for English misspellings.
@@ -59,7 +62,7 @@ for programa in tarvelo tarvelo-cli; do
   zgrep -q "^\.TH .* \"Tarvelo $version\"" "$tmp/contenido/usr/share/man/man1/$programa.1.gz" ||
     fallar "$programa(1) no es de la versión $version"
 done
-grep -m1 '<release ' "$tmp/contenido/usr/share/metainfo/example.tarvelo.tarvelo.metainfo.xml" | grep -q "version=\"$version\"" ||
+grep -q "version=\"$version\"" <<<"$(grep -m1 '<release ' "$tmp/contenido/usr/share/metainfo/example.tarvelo.tarvelo.metainfo.xml")" ||
   fallar "la última versión de AppStream no es $version"
 [ "$(zcat "$tmp/contenido/usr/share/doc/tarvelo/changelog.gz" | head -1 | cut -d' ' -f2)" = "($version)" ] ||
   fallar "la última entrada del changelog no es $version"
