@@ -2,6 +2,7 @@
 // mounted by the test: what holds on every one of them.
 #include "carpetaTemporal.h"
 #include "destinoReal.h"
+#include "copia.h"
 #include "tarveloCliEnHijo.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <csignal>
 #include <chrono>
 #include <ctime>
+#include <algorithm>
 #include <dirent.h>
+#include <map>
+#include <mutex>
 #include <sched.h>
 #include <set>
 #include <sstream>
@@ -456,5 +460,96 @@ INSTANTIATE_TEST_SUITE_P(Sistemas, CopiaRepetidaTest, testing::Values(
     CasoRepetido{SistemaDestino::btrfs, 0, false, true},
     CasoRepetido{SistemaDestino::ext4, 0, false, true}),
     [](const testing::TestParamInfo<CasoRepetido>& info) { return std::string(nombreDe(info.param.sistema)); });
+
+} // namespace
+
+namespace {
+
+// The regular files of a folder, by name.
+std::vector<std::string> archivosEn(const std::string& carpeta)
+{
+    std::vector<std::string> nombres;
+    DIR* listado = opendir(carpeta.c_str());
+    while (const dirent* entrada = listado != nullptr ? readdir(listado) : nullptr) {
+        struct stat datos {};
+        if (lstat((carpeta + "/" + entrada->d_name).c_str(), &datos) == 0 && S_ISREG(datos.st_mode))
+            nombres.emplace_back(entrada->d_name);
+    }
+    if (listado != nullptr)
+        closedir(listado);
+    return nombres;
+}
+
+class GemelosTest : public testing::TestWithParam<SistemaDestino> {};
+
+} // namespace
+
+void PrintTo(SistemaDestino sistema, std::ostream* salida)
+{
+    *salida << nombreDe(sistema);
+}
+
+namespace {
+
+// Case twins met in either order, by one copy or by several side by side:
+// every run leaves one spelling at the destination, always the same, and
+// refuses the other with its reason; a later run replaces nothing.
+TEST_P(GemelosTest, UnaGrafiaQuedaYLaOtraFallaEnCualquierOrden)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(GetParam(), tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << nombreDe(GetParam()) << ": " << destino.motivo();
+    const std::string origen = tmp.carpeta("origen"), copia = destino.punto() + "/copia";
+    // In the destination folder itself, twins of one size and time (each is
+    // "up to date" by the other), and in a folder the first run makes.
+    std::vector<std::string> rutas;
+    for (const char* nombre : {"Foto.jpg", "foto.jpg"})
+        rutas.push_back(tmp.escribir(std::string("origen/") + nombre, std::string("contenido de ") + nombre));
+    rutas.push_back(tmp.escribir("origen/sub/Nota.txt", "una nota"));
+    rutas.push_back(tmp.escribir("origen/sub/nota.txt", "otra nota, más larga"));
+    std::map<std::string, std::string> guardadas; // by folder, the spelling the first run left
+    for (int corrida = 0; corrida < 8; ++corrida) {
+        const unsigned hilos = corrida % 4 < 2 ? 1 : 4;
+        std::vector<std::string> orden = rutas;
+        if (corrida % 2 == 1)
+            std::reverse(orden.begin(), orden.end());
+        SCOPED_TRACE("corrida " + std::to_string(corrida) + ", hilos " + std::to_string(hilos) + ", desde " + orden[0]);
+        std::mutex cierre;
+        std::size_t siguiente = 0;
+        const TomarRuta tomar = [&](std::string& ruta) {
+            const std::lock_guard tomando(cierre);
+            if (siguiente == orden.size())
+                return false;
+            ruta = orden[siguiente++];
+            return true;
+        };
+        AvisosCopia avisos;
+        avisos.modo = ModoReemplazo::cambiados;
+        avisos.progreso = [](std::int64_t, std::int64_t) {};
+        const ResumenCopia resumen = copiarEnParalelo(tomar, hilos, origen, copia, avisos);
+        EXPECT_EQ(resumen.copiados, corrida == 0 ? 2u : 0u);
+        EXPECT_EQ(resumen.alDia, corrida == 0 ? 0u : 2u);
+        EXPECT_EQ(resumen.omitidos, 0u);
+        ASSERT_EQ(resumen.fallos.size(), 2u);
+        for (const std::string carpeta : {"", "sub/"}) {
+            const std::vector<std::string> quedan = archivosEn(copia + "/" + carpeta);
+            ASSERT_EQ(quedan.size(), 1u) << carpeta;
+            const std::string guardada = carpeta + quedan[0];
+            EXPECT_EQ(leerContenido(copia + "/" + guardada), leerContenido(origen + "/" + guardada));
+            if (corrida == 0)
+                guardadas[carpeta] = guardada;
+            EXPECT_EQ(guardada, guardadas[carpeta]);
+            const auto fallo = std::find_if(resumen.fallos.begin(), resumen.fallos.end(), [&](const FalloCopia& f) {
+                return f.ruta.substr(0, f.ruta.rfind('/') + 1) == origen + "/" + carpeta && f.ruta != origen + "/" + guardada;
+            });
+            ASSERT_NE(fallo, resumen.fallos.end()) << carpeta;
+            EXPECT_EQ(fallo->error.propio, FalloPropio::gemeloDeMayusculas) << fallo->ruta;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sistemas, GemelosTest, testing::Values(SistemaDestino::fat32, SistemaDestino::exfat),
+                         [](const testing::TestParamInfo<SistemaDestino>& info) { return std::string(nombreDe(info.param)); });
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "arbolDestino.h"
 #include "atributosDeCopia.h"
-#include "decision.h"
 #include "copiaPosix.h"
+#include "decision.h"
+#include "gemelosDeMayusculas.h"
 #include "motivos.h"
 #include "nombresAdmitidos.h"
-#include "nombresDeLaCopia.h"
 #include "reemplazos.h"
 #include "rutas.h"
 #include "solapamiento.h"
@@ -26,12 +26,12 @@ namespace {
 
 class Copia {
 public:
-    // copiasALaVez: how many copies run side by side, sharing the names
-    // they write and whether the destination ended the copy.
+    // copiasALaVez: how many copies run side by side, sharing whether the
+    // destination ended the copy.
     Copia(const std::string& origen, const std::string& destino, ArbolDestino& arbol, const AvisosCopia& avisos,
-          ResumenCopia& resumen, NombresDeLaCopia& nombres, std::atomic<bool>& terminada, unsigned copiasALaVez)
-        : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen), nombres_(nombres),
-          terminada_(terminada), solapamiento_(origen, arbol), carpetaDeOrigen_(avisos.carpetasVistas), grupo_(copiasALaVez)
+          ResumenCopia& resumen, std::atomic<bool>& terminada, unsigned copiasALaVez)
+        : origen_(origen), destino_(destino), arbol_(arbol), avisos_(avisos), resumen_(resumen), terminada_(terminada),
+          solapamiento_(origen, arbol), carpetaDeOrigen_(avisos.carpetasVistas), grupo_(copiasALaVez)
     {
         resumen_.destinoDentroDelOrigen = solapamiento_.destinoDentroDelOrigen();
         resumen_.origenDentroDelDestino = solapamiento_.origenDentroDelDestino();
@@ -89,7 +89,7 @@ public:
             [this](const ArchivoPendiente& archivo, const std::optional<ErrorCopia>& error) {
                 if (!error)
                     contarCopiado(archivo.bytes);
-                else if (error->numero == EEXIST && nombres_.tieneGemelo(rutaRelativa(archivo.ruta, origen_, estiloNativo)))
+                else if (error->numero == EEXIST && gemeloAlNombrar(archivo))
                     fallar(archivo.ruta, errorPropio(FalloPropio::gemeloDeMayusculas));
                 else
                     fallar(archivo.ruta, *error);
@@ -141,7 +141,6 @@ private:
             resumen_.origenDentroDelDestino = true;
             return omitido();
         }
-        const bool gemelo = nombres_.anotar(relativa);
         const std::function<bool()> detener = [this] { return detenida() || terminada(); };
         const auto copiarComo = [&](bool reemplaza) {
             ResultadoArchivo resultado =
@@ -164,9 +163,7 @@ private:
         if (destino.tipo == EstadoDestino::Tipo::fallido)
             return fallido(errorDelNombre(destino.error, nombre));
         const bool existe = destino.tipo == EstadoDestino::Tipo::archivo;
-        // A destination that ignores case finds the file this copy wrote
-        // under another spelling, and lists it only under that one.
-        if (existe && gemelo && !nombreEnLaCarpeta(carpeta->numero(), nombre))
+        if (existe && gemelos_.nombreDeOtro(carpeta, lugar.carpeta, nombre))
             return fallido(errorPropio(FalloPropio::gemeloDeMayusculas));
         const std::int64_t resolucion = existe ? resoluciones_.de(carpeta->numero(), destino.datos) : 1;
         switch (decidir(existe ? &destino.datos : nullptr, origen, resolucion, avisos_.modo)) {
@@ -194,6 +191,15 @@ private:
         case Decision::reemplazar: break;
         }
         return copiarComo(existe);
+    }
+
+    // The name a file was to get was taken meanwhile by its case twin.
+    bool gemeloAlNombrar(const ArchivoPendiente& archivo)
+    {
+        const std::size_t barra = archivo.ruta.rfind('/');
+        const std::string carpeta = barra == std::string::npos ? "." : archivo.ruta.substr(0, barra);
+        const Descriptor origen(open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        return origen.abierto() && gemelos_.nombreDeOtro(archivo.carpeta, origen.numero(), archivo.nombre);
     }
 
     // A folder the copy made takes the owner, attributes and mode of its
@@ -263,9 +269,9 @@ private:
     ArbolDestino& arbol_;
     const AvisosCopia& avisos_;
     ResumenCopia& resumen_;
-    NombresDeLaCopia& nombres_;
     std::atomic<bool>& terminada_;
     ResolucionDeTiempos resoluciones_;
+    GemelosDeMayusculas gemelos_;
     Solapamiento solapamiento_;
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
@@ -305,7 +311,6 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     std::vector<ResumenCopia> partes(hilos);
     FallosEnOrden fallos;
     const auto limpias = std::make_shared<CarpetasLimpias>();
-    NombresDeLaCopia nombres;
     std::atomic<bool> terminada = false;
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
@@ -315,7 +320,7 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
             parte.falloDestino = fallo;
             return;
         }
-        Copia copia(origen, destino, *arbol, avisos, parte, nombres, terminada, hilos);
+        Copia copia(origen, destino, *arbol, avisos, parte, terminada, hilos);
         std::size_t indice = 0;
         for (std::string ruta; !copia.terminada() && tomar(ruta); ++indice) {
             if (copia.detenida()) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,12 +50,28 @@ bool nombrarSinReemplazar(int carpeta, const std::string& temporal, const std::s
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
+    // The look and the rename go together among the copies side by side:
+    // two of them never both find a name free (case twins on exFAT).
+    static std::mutex unoALaVez;
+    const std::lock_guard cierre(unoALaVez);
     struct stat ocupado {};
     if (fstatat(carpeta, nombre.c_str(), &ocupado, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return false;
     }
     return renameat(carpeta, temporal.c_str(), carpeta, nombre.c_str()) == 0;
+}
+
+// Some file systems (fusefat) give a renamed file the time of the rename:
+// the times it had before are put back.
+void devolverTiempos(int archivo, const struct stat& antes)
+{
+    struct stat despues {};
+    if (fstat(archivo, &despues) != 0
+        || (despues.st_mtim.tv_sec == antes.st_mtim.tv_sec && despues.st_mtim.tv_nsec == antes.st_mtim.tv_nsec))
+        return;
+    const timespec tiempos[2] = {antes.st_atim, antes.st_mtim};
+    futimens(archivo, tiempos);
 }
 
 // Gives the file, its data on the storage, its final name.
@@ -67,12 +84,16 @@ std::optional<ErrorCopia> nombrar(const ArchivoPendiente& archivo)
         return std::nullopt;
     }
     quitarMarca(archivo.archivo.numero());
+    struct stat antes {};
+    const bool conTiempos = fstat(archivo.archivo.numero(), &antes) == 0;
     if (archivo.reemplaza) {
         if (renameat(carpeta, archivo.temporal.c_str(), carpeta, archivo.nombre.c_str()) != 0)
             return errorDelNombre(errorAlCambiar(errno, FaseCopia::reemplazar, carpeta, archivo.nombre), archivo.nombre);
     } else if (!nombrarSinReemplazar(carpeta, archivo.temporal, archivo.nombre)) {
         return errorDelNombre(errorAlCambiar(errno, FaseCopia::nombrar, carpeta, archivo.nombre), archivo.nombre);
     }
+    if (conTiempos)
+        devolverTiempos(archivo.archivo.numero(), antes);
     return std::nullopt;
 }
 
