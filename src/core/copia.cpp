@@ -107,6 +107,7 @@ private:
             // A FIFO, socket or device holds no data to back up.
             if (error->propio == FalloPropio::noEsArchivoComun) {
                 ++resumen_.noComunes;
+                decidido(ruta, DesenlaceArchivo::Tipo::noComun);
                 return omitido();
             }
             return fallido(*error);
@@ -133,11 +134,16 @@ private:
             return fallido(error);
         if (arbol_.ultimaEnElOrigen()) {
             resumen_.origenDentroDelDestino = true;
+            decidido(ruta, DesenlaceArchivo::Tipo::enElOrigen);
             return omitido();
         }
         const bool gemelo = nombres_.anotar(relativa);
         const std::function<bool()> detener = [this] { return detenida() || terminada(); };
         const auto copiarComo = [&](bool reemplaza) {
+            using enum DesenlaceArchivo::Tipo;
+            if (arbol_.soloMira())
+                return sinEscribir(ruta, nombre, gemelo && !reemplaza, reemplaza ? reemplazar : copiar, origen.st_size);
+            decidido(ruta, reemplaza ? reemplazar : copiar, origen.st_size);
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             // The pending files hold descriptors and space: once they are in
@@ -163,11 +169,25 @@ private:
         if (existe && gemelo && !nombreEnLaCarpeta(carpeta->numero(), nombre))
             return fallido(errorPropio(FalloPropio::gemeloDeMayusculas));
         const std::int64_t resolucion = existe ? resoluciones_.de(carpeta->numero(), destino.datos) : 1;
+        using enum DesenlaceArchivo::Tipo;
         switch (decidir(existe ? &destino.datos : nullptr, origen, resolucion, avisos_.modo)) {
-        case Decision::mismoArchivo: ++resumen_.mismoArchivo; return omitido();
-        case Decision::alDia: ++resumen_.alDia; return omitido();
-        case Decision::conservar: ++resumen_.omitidos; return omitido();
+        case Decision::mismoArchivo:
+            ++resumen_.mismoArchivo;
+            decidido(ruta, mismoArchivo);
+            return omitido();
+        case Decision::alDia:
+            ++resumen_.alDia;
+            decidido(ruta, alDia);
+            return omitido();
+        case Decision::conservar:
+            ++resumen_.omitidos;
+            decidido(ruta, conservar);
+            return omitido();
         case Decision::preguntar: {
+            if (arbol_.soloMira()) {
+                decidido(ruta, preguntar, origen.st_size);
+                return omitido();
+            }
             const ArchivoExistente existente{
                 rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
                 {destino.datos.st_mtim.tv_sec, static_cast<std::int32_t>(destino.datos.st_mtim.tv_nsec)},
@@ -188,6 +208,28 @@ private:
         case Decision::reemplazar: break;
         }
         return copiarComo(existe);
+    }
+
+    void decidido(const std::string& ruta, DesenlaceArchivo::Tipo tipo, std::int64_t bytes = 0, ErrorCopia error = {}) const
+    {
+        if (avisos_.alDecidir)
+            avisos_.alDecidir(ruta, {tipo, error, bytes});
+    }
+
+    // A copy that only looks: where the copy would write the file, the
+    // destination may be known to refuse its name, or to give it to its
+    // twin of another case; else it counts as copied.
+    ResultadoArchivo sinEscribir(const std::string& ruta, const std::string& nombre, bool gemeloNuevo,
+                                 DesenlaceArchivo::Tipo tipo, std::int64_t bytes)
+    {
+        const NombresDelDestino& nombres = arbol_.nombres();
+        if (nombres.rechaza(nombre))
+            return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::nombreNoAdmitido), 0, std::nullopt};
+        if (gemeloNuevo && nombres.ignoraMayusculas)
+            return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::gemeloDeMayusculas), 0, std::nullopt};
+        decidido(ruta, tipo, bytes);
+        contarCopiado(bytes);
+        return {ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt};
     }
 
     // A folder the copy made takes the owner, attributes and mode of its
@@ -231,8 +273,10 @@ private:
                            || (error.numero == EIO && error.fase != FaseCopia::origen && raizPerdida());
         if (final && !terminada_.exchange(true))
             resumen_.finDelDestino = error;
-        else if (!final && !terminada_)
+        else if (!final && !terminada_) {
             resumen_.fallos.push_back({ruta, error});
+            decidido(ruta, DesenlaceArchivo::Tipo::fallar, 0, error);
+        }
     }
 
     // The destination's root answers EIO too: a new folder cannot be
@@ -289,8 +333,9 @@ private:
 
 // The one copy loop: each of the threads takes the next path when it is
 // free; with one thread the calling one copies alone, in order.
+// soloMirar: the destination is only looked at (simularCopia).
 ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
-                            const std::string& destino, const AvisosCopia& avisos)
+                            const std::string& destino, const AvisosCopia& avisos, bool soloMirar = false)
 {
     std::vector<ResumenCopia> partes(hilos);
     FallosEnOrden fallos;
@@ -300,7 +345,7 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
         ErrorCopia fallo;
-        const auto arbol = ArbolDestino::abrir(destino, fallo, limpias);
+        const auto arbol = soloMirar ? ArbolDestino::abrirParaMirar(destino, fallo) : ArbolDestino::abrir(destino, fallo, limpias);
         if (!arbol) {
             parte.falloDestino = fallo;
             return;
@@ -345,19 +390,29 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     return resumen;
 }
 
-} // namespace
-
-ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
-                            const std::string& destino, const AvisosCopia& avisos)
+// The paths in turn.
+TomarRuta tomarEnOrden(const std::vector<std::string>& rutas)
 {
-    std::size_t siguiente = 0;
-    const TomarRuta tomar = [&](std::string& ruta) {
+    return [&rutas, siguiente = std::size_t{0}](std::string& ruta) mutable {
         if (siguiente == rutas.size())
             return false;
         ruta = rutas[siguiente++];
         return true;
     };
-    return copiarConHilos(tomar, 1, origen, destino, avisos);
+}
+
+} // namespace
+
+ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
+                            const std::string& destino, const AvisosCopia& avisos)
+{
+    return copiarConHilos(tomarEnOrden(rutas), 1, origen, destino, avisos);
+}
+
+ResumenCopia simularCopia(const std::vector<std::string>& rutas, const std::string& origen,
+                          const std::string& destino, const AvisosCopia& avisos)
+{
+    return copiarConHilos(tomarEnOrden(rutas), 1, origen, destino, avisos, true);
 }
 
 ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
