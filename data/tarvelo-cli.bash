@@ -29,7 +29,7 @@ _tarvelo_cli()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-d --dias --desde --desde-la-ultima --creados -0 --nul --fechas --excluir --excluir-lista --reemplazar -h --ayuda --help --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '-d --dias --desde --desde-la-ultima --creados -0 --nul --fechas --excluir --excluir-lista -n --simular --reemplazar -h --ayuda --help --version --' -- "$cur"))
         return
     fi
     _filedir -d

@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, OpcionesTest, testing::Values(
     CasoOpciones{{"/x", "--version"}, Accion::version, 0, ""},
     CasoOpciones{{}, Accion::error, 0, "Falta la carpeta de origen"},
     CasoOpciones{{"/x", "/y"}, Accion::copiar, 7, ""},
+    CasoOpciones{{"-nd3", "/x", "/y"}, Accion::copiar, 3, ""},
+    CasoOpciones{{"--simular", "/x"}, Accion::error, 0, "-n sirve solo para copiar: falta la carpeta de destino"},
     CasoOpciones{{"/x", ""}, Accion::error, 0, "Falta la carpeta de destino"},
     CasoOpciones{{"/x", " \t"}, Accion::error, 0, "Falta la carpeta de destino"},
     CasoOpciones{{"/x", "/y", "/z"}, Accion::error, 0, "Sobra el argumento: /z"},
@@ -159,6 +161,8 @@ TEST(Opciones, LeenLasCarpetasYLasBanderas)
     EXPECT_EQ(copia.destino, "--y");
     EXPECT_EQ(copia.reemplazo, OpcionesCli::Reemplazo::nunca);
     EXPECT_FALSE(copia.fechas);
+    EXPECT_FALSE(copia.simular);
+    EXPECT_TRUE(leerOpciones({"-n", "/x", "/y"}).simular);
     EXPECT_EQ(leerOpciones({"--fechas", "iso", "/x"}).fechas, OpcionesCli::Fechas::iso);
 }
 

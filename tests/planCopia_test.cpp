@@ -59,6 +59,25 @@ TEST(PlanCopia, UnDestinoQueAunNoExisteYElMismoArchivo)
     EXPECT_EQ(sobreSi.bytesAEscribir, 0);
 }
 
+TEST(PlanCopia, LoQueLaCopiaNoPodraEscribirNoSeCuentaParaEscribir)
+{
+    // The plan counts the outcomes of the copy that only looks: a link or a
+    // folder in the way is a failure there, as in the copy.
+    CarpetaTemporal tmp;
+    std::vector<std::string> rutas;
+    for (const char* nombre : {"enlace.txt", "carpeta.txt", "sub/bajoEnlace.txt", "nuevo.txt"})
+        rutas.push_back(tmp.escribir(std::string("origen/") + nombre, "12345"));
+    tmp.carpeta("destino/carpeta.txt");
+    ASSERT_EQ(symlink((tmp / "fuera").c_str(), (tmp / "destino/enlace.txt").c_str()), 0);
+    ASSERT_EQ(symlink((tmp / "fuera").c_str(), (tmp / "destino/sub").c_str()), 0);
+    const PlanCopia plan = planearCopia(rutas, tmp / "origen", tmp / "destino");
+    EXPECT_EQ(plan.fallaran, 3u);
+    EXPECT_EQ(plan.nuevos, 1u);
+    EXPECT_EQ(plan.bytesAEscribir, 5);
+    EXPECT_TRUE(textoPlanCopia(plan, ",").starts_with(
+        "Nuevos: 1. A reemplazar o preguntar: 0. Al día, se dejan: 0. No se podrán copiar: 3.\n"));
+}
+
 TEST(PlanCopia, LaCopiaSigueLaMismaReglaDeAlDia)
 {
     // The asking mode leaves alone exactly what the plan calls up to date.

@@ -67,13 +67,8 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
         avisar(*escaso);
         return Salida::conFallos;
     }
-    // An existing destination inside the source is left out of the scan.
-    const auto destinoExistente = sistemaArchivosPosix().examinar(opciones.destino);
-    const auto excluida = destinoExistente ? std::optional(destinoExistente->identidad) : std::nullopt;
-    // The question is asked only where someone can see and answer it.
-    const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
-    const OpcionesCli::Reemplazo reemplazo = opciones.reemplazo.value_or(
-        hayTerminal ? OpcionesCli::Reemplazo::preguntar : OpcionesCli::Reemplazo::cambiados);
+    const auto excluida = destinoExistente(opciones);
+    const OpcionesCli::Reemplazo reemplazo = modoDeReemplazo(opciones);
     if (isatty(STDERR_FILENO) == 0 && reemplazo != OpcionesCli::Reemplazo::preguntar)
         return copiarMientrasSeBusca(opciones, regional, excluida, reemplazo);
 
@@ -113,6 +108,18 @@ Salida copiar(const OpcionesCli& opciones, const ConfiguracionRegional& regional
 }
 
 } // namespace
+
+ModoReemplazo modoDeReemplazo(const OpcionesCli& opciones)
+{
+    const bool hayTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+    return opciones.reemplazo.value_or(hayTerminal ? ModoReemplazo::preguntar : ModoReemplazo::cambiados);
+}
+
+std::optional<Identidad> destinoExistente(const OpcionesCli& opciones)
+{
+    const auto destino = sistemaArchivosPosix().examinar(opciones.destino);
+    return destino ? std::optional(destino->identidad) : std::nullopt;
+}
 
 Salida copiarDesdeLaLinea(const OpcionesCli& opciones, const ConfiguracionRegional& regional)
 {

@@ -10,6 +10,7 @@
 #include "salida.h"
 #include "salidaFilas.h"
 #include "senales.h"
+#include "simulacionCli.h"
 #include "version.h"
 
 #include <cerrno>
@@ -89,6 +90,8 @@ Salida ejecutar(const OpcionesCli& opciones)
         avisar("El destino existe y no es una carpeta: " + textoVisible(opciones.destino));
         return Salida::usoIncorrecto;
     }
+    if (opciones.simular)
+        return simularDesdeLaLinea(opciones, regional);
     // A closed standard error (`2>&1 | head -1`) must not end a copy halfway:
     // its messages are lost, the copy goes on and its exit code says how.
     std::signal(SIGPIPE, SIG_IGN);

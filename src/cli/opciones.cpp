@@ -7,7 +7,7 @@
 const char* const textoUso =
     "Uso: tarvelo-cli [-d N | --dias N] [--creados] [-0 | --nul] [--fechas regional|iso]\n"
     "                   [--excluir PATRÓN]... ORIGEN\n"
-    "     tarvelo-cli [-d N] [--creados] [--reemplazar MODO]\n"
+    "     tarvelo-cli [-d N] [--creados] [-n | --simular] [--reemplazar MODO]\n"
     "                   [--excluir PATRÓN]... ORIGEN DESTINO\n"
     "Lista los archivos de ORIGEN y sus subcarpetas modificados en los últimos N días\n"
     "(7 si no se indica); con DESTINO, los copia allí con la misma estructura de carpetas.\n"
@@ -30,6 +30,9 @@ const char* const textoUso =
     "                       solo carpetas; se puede repetir\n"
     "      --excluir-lista LISTA\n"
     "                       varios patrones separados por espacios o tabuladores\n"
+    "  -n, --simular        decir qué haría la copia con cada archivo (copiar, reemplazar,\n"
+    "                       al día, conservar, preguntar o por qué fallaría), sin escribir\n"
+    "                       nada en DESTINO\n"
     "      --reemplazar MODO\n"
     "                       archivos que ya existen en DESTINO: cambiados (los que no\n"
     "                       están al día; sin terminal, si no se indica), preguntar\n"
@@ -55,12 +58,13 @@ enum OpcionLarga { creados = 256, reemplazar, fechas, version, excluir, excluirL
 // A leading '-' hands every argument that is no option back in its place
 // (whatever POSIXLY_CORRECT says); ':' reports a missing value apart from
 // an unknown option.
-constexpr const char* opcionesCortas = "-:d:0h";
+constexpr const char* opcionesCortas = "-:d:0nh";
 
 constexpr option opcionesLargas[] = {
     {"dias", required_argument, nullptr, 'd'},
     {"creados", no_argument, nullptr, creados},
     {"nul", no_argument, nullptr, '0'},
+    {"simular", no_argument, nullptr, 'n'},
     {"reemplazar", required_argument, nullptr, reemplazar},
     {"fechas", required_argument, nullptr, fechas},
     {"excluir", required_argument, nullptr, excluir},
@@ -173,8 +177,9 @@ OpcionesCli comprobado(OpcionesCli opciones, const std::vector<std::string>& pos
             return conError("--fechas sirve solo para listar, no para copiar.");
     } else if (opciones.desdeLaUltima) {
         return conError("--desde-la-ultima sirve solo para copiar: falta la carpeta de destino.");
-    } else if (opciones.reemplazo) {
-        return conError("--reemplazar sirve solo para copiar: falta la carpeta de destino.");
+    } else if (opciones.reemplazo || opciones.simular) {
+        return conError(std::string(opciones.simular ? "-n" : "--reemplazar")
+                        + " sirve solo para copiar: falta la carpeta de destino.");
     }
     return opciones;
 }
@@ -214,6 +219,9 @@ OpcionesCli leerOpciones(const std::vector<std::string>& argumentos)
             break;
         case '0':
             opciones.separarConNul = true;
+            break;
+        case 'n':
+            opciones.simular = true;
             break;
         case 'd':
             if (!leerDias(optarg, opciones.dias))

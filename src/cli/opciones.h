@@ -15,6 +15,7 @@ struct OpcionesCli {
     std::int64_t dias = 7;
     bool soloCreados = false;
     bool separarConNul = false;
+    bool simular = false; // -n: tell what the copy would do, writing nothing
     std::string origen;
     std::string destino; // for Accion::copiar
     // What to do with a file that exists at the destination; unset: ask

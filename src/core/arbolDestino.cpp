@@ -54,12 +54,12 @@ private:
     const std::string_view destino_;
 };
 
-// The subfolder nombre of padre, made when missing (creada says so), never
-// through a link.
-Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& creada)
+// The subfolder nombre of padre, made when missing and crear (creada says
+// so), never through a link.
+Descriptor abrirOCrear(int padre, const char* nombre, ErrorCopia& fallo, bool& creada, bool crear = true)
 {
     creada = false;
-    for (bool crear = true;; crear = false) {
+    for (;; crear = false) {
         Descriptor carpeta(openat(padre, nombre, banderasCarpeta | O_NOFOLLOW));
         if (carpeta.abierto())
             return carpeta;
@@ -113,16 +113,42 @@ std::unique_ptr<ArbolDestino> ArbolDestino::abrir(const std::string& ruta, Error
     return std::make_unique<ArbolDestino>(std::move(raiz), *identidad, std::move(limpias));
 }
 
+std::unique_ptr<ArbolDestino> ArbolDestino::abrirParaMirar(const std::string& ruta, ErrorCopia& fallo)
+{
+    Descriptor raiz(open(ruta.c_str(), banderasCarpeta));
+    const auto identidad = raiz.abierto() ? identidadDe(raiz.numero()) : std::nullopt;
+    if (!identidad && errno != ENOENT) {
+        fallo = {errno, FaseCopia::destino};
+        return nullptr;
+    }
+    // A destination still to be made gets the names of the file system
+    // it would be made on.
+    std::string existente = ruta;
+    Descriptor donde(open(existente.c_str(), O_PATH | O_CLOEXEC));
+    while (!donde.abierto() && errno == ENOENT && !existente.empty()) {
+        const std::string arriba = carpetaDeRuta(existente, estiloNativo);
+        existente = arriba == existente ? std::string() : arriba;
+        donde = Descriptor(open(existente.empty() ? "." : existente.c_str(), O_PATH | O_CLOEXEC));
+    }
+    auto arbol = std::make_unique<ArbolDestino>(std::move(raiz), identidad.value_or(Identidad{}), nullptr);
+    arbol->soloMirar_ = true;
+    if (donde.abierto())
+        arbol->nombres_ = nombresDelDestino(donde.numero());
+    return arbol;
+}
+
 std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, ErrorCopia& fallo)
 {
     if (abierta_ && relativa == relativaAbierta_)
         return abierta_;
     abierta_.reset();
-    Descriptor actual(fcntl(raiz_.numero(), F_DUPFD_CLOEXEC, 0));
+    Descriptor actual(raiz_.abierto() ? fcntl(raiz_.numero(), F_DUPFD_CLOEXEC, 0) : -1);
     bool creada = false; // the last folder was made now: no stale temporary can be in it
+    // Only looking: from this part on, the copy would make every folder.
+    bool porHacer = soloMirar_ && !raiz_.abierto();
     bool enElOrigen = false;
     std::size_t inicio = 0;
-    while (actual.abierto() && inicio < relativa.size() && !enElOrigen) {
+    while ((actual.abierto() || porHacer) && inicio < relativa.size() && !enElOrigen) {
         std::size_t fin = relativa.find('/', inicio);
         if (fin == std::string_view::npos)
             fin = relativa.size();
@@ -134,9 +160,19 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, Err
             fallo = errorPropio(FalloPropio::saleDelDestino);
             return nullptr;
         }
-        actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada);
-        if (!actual.abierto())
+        if (!porHacer) {
+            actual = abrirOCrear(actual.numero(), nombre.c_str(), fallo, creada, !soloMirar_);
+            porHacer = soloMirar_ && !actual.abierto() && fallo == ErrorCopia{ENOENT, FaseCopia::destino};
+            if (!actual.abierto() && !porHacer)
+                return nullptr;
+        }
+        if (porHacer) {
+            // Where the copy would make it, the name may be refused.
+            if (!nombres_.rechaza(nombre))
+                continue;
+            fallo = errorPropio(FalloPropio::nombreNoAdmitido);
             return nullptr;
+        }
         if (creada)
             hechas_.push_back({std::string(relativa.substr(0, fin)), Descriptor(fcntl(actual.numero(), F_DUPFD_CLOEXEC, 0))});
         if (!creada && evitadas_ != nullptr) {
@@ -144,15 +180,16 @@ std::shared_ptr<Descriptor> ArbolDestino::carpeta(std::string_view relativa, Err
             enElOrigen = identidad && evitadas_->contains(*identidad);
         }
     }
-    if (!actual.abierto()) {
+    if (!actual.abierto() && !porHacer) {
         fallo = {errno, FaseCopia::destino};
         return nullptr;
     }
-    if (const auto identidad = limpiarTemporales_ && !enElOrigen ? identidadDe(actual.numero()) : std::nullopt)
+    const bool limpiar = limpiarTemporales_ && !soloMirar_ && !enElOrigen;
+    if (const auto identidad = limpiar ? identidadDe(actual.numero()) : std::nullopt)
         limpias_->limpiarUnaVez(actual.numero(), *identidad, creada);
     relativaAbierta_ = relativa;
     abierta_ = std::make_shared<Descriptor>(std::move(actual));
-    abiertaEsNueva_ = creada;
+    abiertaEsNueva_ = creada || porHacer;
     abiertaEnElOrigen_ = enElOrigen;
     return abierta_;
 }

@@ -7,6 +7,7 @@
 #include "carpetaDeOrigen.h"
 #include "descriptor.h"
 #include "motivos.h"
+#include "nombresAdmitidos.h"
 #include "sistemaArchivos.h"
 
 #include <memory>
@@ -39,6 +40,18 @@ public:
     // opened. Copies into the same destination at once share limpias.
     static std::unique_ptr<ArbolDestino> abrir(const std::string& ruta, ErrorCopia& error,
                                                std::shared_ptr<CarpetasLimpias> limpias = nullptr);
+
+    // The destination as it stands, for a copy that only looks: nothing is
+    // made or cleaned, and a missing folder (the destination itself too) is
+    // given as one the copy would make (ultimaEsNueva), with no descriptor,
+    // unless the destination refuses a name in it. nullptr, with the failure
+    // in error, when the destination stands but cannot be opened.
+    static std::unique_ptr<ArbolDestino> abrirParaMirar(const std::string& ruta, ErrorCopia& error);
+
+    // Opened to look: the copy writes nothing.
+    bool soloMira() const { return soloMirar_; }
+    // The names the destination is known to refuse (for a tree opened to look).
+    const NombresDelDestino& nombres() const { return nombres_; }
 
     ArbolDestino(Descriptor raiz, Identidad identidad, std::shared_ptr<CarpetasLimpias> limpias)
         : raiz_(std::move(raiz)), identidad_(identidad), limpias_(std::move(limpias))
@@ -90,4 +103,6 @@ private:
     const IdentidadesDeCarpetas* evitadas_ = nullptr;
     std::shared_ptr<CarpetasLimpias> limpias_;
     bool limpiarTemporales_ = true;
+    bool soloMirar_ = false;
+    NombresDelDestino nombres_;
 };

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -113,6 +114,7 @@ private:
             // A FIFO, socket or device holds no data to back up.
             if (error->propio == FalloPropio::noEsArchivoComun) {
                 ++resumen_.noComunes;
+                decidido(ruta, DesenlaceArchivo::Tipo::noComun);
                 return omitido();
             }
             return fallido(*error);
@@ -139,10 +141,15 @@ private:
             return fallido(error);
         if (arbol_.ultimaEnElOrigen()) {
             resumen_.origenDentroDelDestino = true;
+            decidido(ruta, DesenlaceArchivo::Tipo::enElOrigen);
             return omitido();
         }
         const std::function<bool()> detener = [this] { return detenida() || terminada(); };
         const auto copiarComo = [&](bool reemplaza) {
+            using enum DesenlaceArchivo::Tipo;
+            if (arbol_.soloMira())
+                return sinEscribir(ruta, relativa, nombre, !reemplaza, reemplaza ? reemplazar : copiar, origen.st_size);
+            decidido(ruta, reemplaza ? reemplazar : copiar, origen.st_size);
             ResultadoArchivo resultado =
                 copiarArchivoPosix(ruta, lugar, origen, carpeta, nombre, reemplaza, avisos_.progreso, detener);
             // The pending files hold descriptors and space: once they are in
@@ -166,11 +173,25 @@ private:
         if (existe && gemelos_.nombreDeOtro(carpeta, lugar.carpeta, nombre))
             return fallido(errorPropio(FalloPropio::gemeloDeMayusculas));
         const std::int64_t resolucion = existe ? resoluciones_.de(carpeta->numero(), destino.datos) : 1;
+        using enum DesenlaceArchivo::Tipo;
         switch (decidir(existe ? &destino.datos : nullptr, origen, resolucion, avisos_.modo)) {
-        case Decision::mismoArchivo: ++resumen_.mismoArchivo; return omitido();
-        case Decision::alDia: ++resumen_.alDia; return omitido();
-        case Decision::conservar: ++resumen_.omitidos; return omitido();
+        case Decision::mismoArchivo:
+            ++resumen_.mismoArchivo;
+            decidido(ruta, mismoArchivo);
+            return omitido();
+        case Decision::alDia:
+            ++resumen_.alDia;
+            decidido(ruta, alDia);
+            return omitido();
+        case Decision::conservar:
+            ++resumen_.omitidos;
+            decidido(ruta, conservar);
+            return omitido();
         case Decision::preguntar: {
+            if (arbol_.soloMira()) {
+                decidido(ruta, preguntar, origen.st_size);
+                return omitido();
+            }
             const ArchivoExistente existente{
                 rutaDestino(ruta, origen_, destino_, estiloNativo), destino.datos.st_size, origen.st_size,
                 {destino.datos.st_mtim.tv_sec, static_cast<std::int32_t>(destino.datos.st_mtim.tv_nsec)},
@@ -200,6 +221,32 @@ private:
         const std::string carpeta = barra == std::string::npos ? "." : archivo.ruta.substr(0, barra);
         const Descriptor origen(open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         return origen.abierto() && gemelos_.nombreDeOtro(archivo.carpeta, origen.numero(), archivo.nombre);
+    }
+
+    void decidido(const std::string& ruta, DesenlaceArchivo::Tipo tipo, std::int64_t bytes = 0, ErrorCopia error = {}) const
+    {
+        if (avisos_.alDecidir)
+            avisos_.alDecidir(ruta, {tipo, error, bytes});
+    }
+
+    // A copy that only looks: where the copy would write the file, the
+    // destination may be known to refuse its name, or to give it to its
+    // twin of another case that this copy wrote first; else it counts as
+    // copied.
+    ResultadoArchivo sinEscribir(const std::string& ruta, std::string_view relativa, const std::string& nombre,
+                                 bool nuevo, DesenlaceArchivo::Tipo tipo, std::int64_t bytes)
+    {
+        const NombresDelDestino& nombres = arbol_.nombres();
+        if (nombres.rechaza(nombre))
+            return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::nombreNoAdmitido), 0, std::nullopt};
+        std::string plegada(relativa);
+        std::transform(plegada.begin(), plegada.end(), plegada.begin(),
+                       [](unsigned char letra) { return letra >= 'A' && letra <= 'Z' ? letra - 'A' + 'a' : letra; });
+        if (nombres.ignoraMayusculas && !escritosAlMirar_.insert(std::move(plegada)).second && nuevo)
+            return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::gemeloDeMayusculas), 0, std::nullopt};
+        decidido(ruta, tipo, bytes);
+        contarCopiado(bytes);
+        return {ResultadoArchivo::Estado::omitido, {}, 0, std::nullopt};
     }
 
     // A folder the copy made takes the owner, attributes and mode of its
@@ -245,8 +292,10 @@ private:
                            || (error.numero == EIO && error.fase != FaseCopia::origen && raizPerdida());
         if (final && !terminada_.exchange(true))
             resumen_.finDelDestino = error;
-        else if (!final && !terminada_)
+        else if (!final && !terminada_) {
             resumen_.fallos.push_back({ruta, error});
+            decidido(ruta, DesenlaceArchivo::Tipo::fallar, 0, error);
+        }
     }
 
     // The destination's root answers EIO too: a new folder cannot be
@@ -272,6 +321,8 @@ private:
     std::atomic<bool>& terminada_;
     ResolucionDeTiempos resoluciones_;
     GemelosDeMayusculas gemelos_;
+    // The paths a copy that only looks would have written, without case.
+    std::unordered_set<std::string> escritosAlMirar_;
     Solapamiento solapamiento_;
     CarpetaDeOrigen carpetaDeOrigen_;
     GrupoPorNombrar grupo_;
@@ -305,8 +356,9 @@ private:
 
 // The one copy loop: each of the threads takes the next path when it is
 // free; with one thread the calling one copies alone, in order.
+// soloMirar: the destination is only looked at (simularCopia).
 ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
-                            const std::string& destino, const AvisosCopia& avisos)
+                            const std::string& destino, const AvisosCopia& avisos, bool soloMirar = false)
 {
     std::vector<ResumenCopia> partes(hilos);
     FallosEnOrden fallos;
@@ -315,7 +367,7 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     const auto copiarEnHilo = [&](unsigned hilo) {
         ResumenCopia& parte = partes[hilo];
         ErrorCopia fallo;
-        const auto arbol = ArbolDestino::abrir(destino, fallo, limpias);
+        const auto arbol = soloMirar ? ArbolDestino::abrirParaMirar(destino, fallo) : ArbolDestino::abrir(destino, fallo, limpias);
         if (!arbol) {
             parte.falloDestino = fallo;
             return;
@@ -360,19 +412,29 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     return resumen;
 }
 
-} // namespace
-
-ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
-                            const std::string& destino, const AvisosCopia& avisos)
+// The paths in turn.
+TomarRuta tomarEnOrden(const std::vector<std::string>& rutas)
 {
-    std::size_t siguiente = 0;
-    const TomarRuta tomar = [&](std::string& ruta) {
+    return [&rutas, siguiente = std::size_t{0}](std::string& ruta) mutable {
         if (siguiente == rutas.size())
             return false;
         ruta = rutas[siguiente++];
         return true;
     };
-    return copiarConHilos(tomar, 1, origen, destino, avisos);
+}
+
+} // namespace
+
+ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
+                            const std::string& destino, const AvisosCopia& avisos)
+{
+    return copiarConHilos(tomarEnOrden(rutas), 1, origen, destino, avisos);
+}
+
+ResumenCopia simularCopia(const std::vector<std::string>& rutas, const std::string& origen,
+                          const std::string& destino, const AvisosCopia& avisos)
+{
+    return copiarConHilos(tomarEnOrden(rutas), 1, origen, destino, avisos, true);
 }
 
 ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,

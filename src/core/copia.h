@@ -16,6 +16,23 @@
 // question of the same copy, cancelar stops the copy.
 enum class Reemplazo { si, no, siATodo, noATodo, cancelar };
 
+// What the copy does with one listed file, decided before it is written.
+struct DesenlaceArchivo {
+    enum class Tipo {
+        copiar,       // new at the destination
+        reemplazar,
+        preguntar,    // the asking mode asks (a copy that only looks has no answer)
+        alDia,
+        conservar,    // the mode keeps the existing file
+        mismoArchivo, // the destination is the source itself
+        noComun,      // a FIFO, socket or device, left out
+        enElOrigen,   // its destination folder is a folder of the source
+        fallar
+    } tipo = Tipo::copiar;
+    ErrorCopia error;       // for fallar
+    std::int64_t bytes = 0; // the source's size, for the files to write
+};
+
 // What the copy tells and asks its front end.
 struct AvisosCopia {
     // Before each file: its number (from 0) and path. Unset: nothing.
@@ -26,6 +43,9 @@ struct AvisosCopia {
     // only in the asking mode, and never about a file up to date.
     ModoReemplazo modo = ModoReemplazo::preguntar;
     ProgresoCopia progreso;
+    // Each file's outcome as decided; a failure found while writing it
+    // comes after. Unset: nothing.
+    std::function<void(const std::string& ruta, const DesenlaceArchivo& desenlace)> alDecidir;
     // Asked before each file and after each chunk: true stops the copy, the
     // file in progress abandoned. Unset: never.
     std::function<bool()> detener;
@@ -39,6 +59,13 @@ struct AvisosCopia {
 // is given, so nothing that changes meanwhile moves the files elsewhere.
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos);
+
+// The same copy writing nothing: the destination is only looked at (a
+// missing folder holds only new files), each file's outcome goes to
+// alDecidir, and the summary counts what the copy would copy. A name the
+// destination is known to refuse (nombresAdmitidos.h) fails as it would.
+ResumenCopia simularCopia(const std::vector<std::string>& rutas, const std::string& origen,
+                          const std::string& destino, const AvisosCopia& avisos);
 
 // The next path into ruta; false after the last. Called from several
 // threads at once; it may wait while the next path is still being found.

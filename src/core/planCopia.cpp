@@ -1,10 +1,8 @@
 #include "planCopia.h"
 
-#include "decision.h"
 #include "rutas.h"
 #include "tamano.h"
 
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace {
@@ -27,33 +25,27 @@ PlanCopia planearCopia(const std::vector<std::string>& rutas, const std::string&
                        const std::function<void()>& ceder)
 {
     PlanCopia plan;
-    ResolucionDeTiempos resoluciones;
-    for (const std::string& ruta : rutas) {
-        if (ceder)
-            ceder();
-        struct stat fuente {};
-        if (stat(ruta.c_str(), &fuente) != 0) {
-            ++plan.sinLeer;
-            continue;
+    AvisosCopia avisos;
+    avisos.modo = ModoReemplazo::preguntar;
+    avisos.progreso = [](std::int64_t, std::int64_t) {};
+    if (ceder)
+        avisos.alEmpezar = [&ceder](std::size_t, const std::string&) { ceder(); };
+    avisos.alDecidir = [&plan](const std::string&, const DesenlaceArchivo& desenlace) {
+        using enum DesenlaceArchivo::Tipo;
+        switch (desenlace.tipo) {
+        case copiar: ++plan.nuevos; break;
+        case reemplazar:
+        case preguntar: ++plan.reemplazos; break;
+        case alDia:
+        case conservar: ++plan.alDia; break;
+        case mismoArchivo: ++plan.mismoArchivo; break;
+        case noComun:
+        case enElOrigen: ++plan.dejados; break;
+        case fallar: ++(desenlace.error.fase == FaseCopia::origen ? plan.sinLeer : plan.fallaran); break;
         }
-        const std::string lugar = rutaDestino(ruta, origen, destino, estiloNativo);
-        // A link or a folder in the way is the copy's failure to tell; here
-        // it counts as a file to write.
-        struct stat existente {};
-        const bool hay = lstat(lugar.c_str(), &existente) == 0 && S_ISREG(existente.st_mode);
-        const std::int64_t resolucion = hay ? resoluciones.deRuta(lugar.c_str(), existente) : 1;
-        switch (decidir(hay ? &existente : nullptr, fuente, resolucion, ModoReemplazo::preguntar)) {
-        case Decision::mismoArchivo: ++plan.mismoArchivo; break;
-        case Decision::alDia: ++plan.alDia; break;
-        case Decision::copiar:
-            ++plan.nuevos;
-            plan.bytesAEscribir += fuente.st_size;
-            break;
-        default:
-            ++plan.reemplazos;
-            plan.bytesAEscribir += fuente.st_size;
-        }
-    }
+        plan.bytesAEscribir += desenlace.bytes;
+    };
+    simularCopia(rutas, origen, destino, avisos);
     plan.espacioLibre = espacioLibreEn(destino);
     return plan;
 }
@@ -66,6 +58,10 @@ std::string textoPlanCopia(const PlanCopia& plan, const std::string& separadorDe
         texto += " Son su propio origen: " + std::to_string(plan.mismoArchivo) + ".";
     if (plan.sinLeer > 0)
         texto += " No se pueden leer: " + std::to_string(plan.sinLeer) + ".";
+    if (plan.fallaran > 0)
+        texto += " No se podrán copiar: " + std::to_string(plan.fallaran) + ".";
+    if (plan.dejados > 0)
+        texto += " Se dejan fuera: " + std::to_string(plan.dejados) + ".";
     // (The size text of zero bytes is empty, as the list shows an empty file.)
     texto += "\nSe escribirán "
              + (plan.bytesAEscribir == 0 ? std::string("0 bytes") : formatearTamano(plan.bytesAEscribir, separadorDecimal));

@@ -1,9 +1,9 @@
 #pragma once
 // What a copy of the listed files would do at the destination, found out
-// before it starts: for each file, whether the destination has a file of
-// that name and whether it is up to date by the rule the copy itself
-// follows (decision.h), and the room the destination's file system has free. The
-// window's confirmation and the command line's dry run tell the same.
+// before it starts: the outcomes of the copy that only looks
+// (simularCopia), counted, and the room the destination's file system has
+// free. The window's confirmation and the command line's dry run tell the
+// same.
 #include "copia.h"
 
 #include <cstdint>
@@ -18,6 +18,8 @@ struct PlanCopia {
     std::size_t alDia = 0;        // up to date there: left as it is
     std::size_t mismoArchivo = 0; // the destination is the source file itself
     std::size_t sinLeer = 0;      // the source cannot be examined: the copy will say why
+    std::size_t fallaran = 0;     // a link, a folder or a refused name in the way
+    std::size_t dejados = 0;      // no regular file, or bound for a folder of the source
     std::int64_t bytesAEscribir = 0;
     // Free for this user on the destination's file system (on the nearest
     // existing folder above it while it does not exist); nothing where the
@@ -29,7 +31,8 @@ struct PlanCopia {
 
 // The plan in lines, each ending in a line break: "Nuevos: 13. A reemplazar
 // o preguntar: 0. Al día, se dejan: 788." (with the files that are their
-// own source or cannot be read, where there are any), then "Se escribirán
+// own source, cannot be read, cannot be copied or are left out, where there
+// are any), then "Se escribirán
 // 1,2 MB; libres en el destino: 20 GB.", and where they do not fit "No
 // caben en el destino: faltan 3 MB.".
 std::string textoPlanCopia(const PlanCopia& plan, const std::string& separadorDecimal);
