@@ -505,9 +505,9 @@ def buscar(raiz, rol=None, nombre=None, soloVisibles=True):
     return encontrados[0] if encontrados else None
 
 
-def esperarControl(raiz, rol, nombre, que=None):
+def esperarControl(raiz, rol, nombre, que=None, plazo=PLAZO):
     return esperar(lambda: buscar(raiz, rol, nombre),
-                   que or f"a {Atspi.role_get_name(rol) if rol is not None else 'widget'} named {nombre!r}")
+                   que or f"a {Atspi.role_get_name(rol) if rol is not None else 'widget'} named {nombre!r}", plazo)
 
 
 def estados(objeto):

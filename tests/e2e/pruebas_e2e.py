@@ -264,12 +264,20 @@ def irACarpeta(arbol, ruta):
 def elegirEnDialogoDeCarpetas(sesion, ruta):
     dialogo = sesion.esperarVentana("Seleccionar carpeta")
     arbol = esperarControl(dialogo, pyatspi.ROLE_TREE, "Carpetas")
-    irACarpeta(arbol, ruta)
     # The status line above the tree names the folder chosen, shortened
-    # with "..." in front when it is long.
-    esperarControl(dialogo, pyatspi.ROLE_LABEL,
-                   lambda linea: linea == ruta or (linea.startswith("...") and ruta.endswith(linea[3:])),
-                   f"the browser's status line to name {ruta!r}")
+    # with "..." in front when it is long. It is the truth: rows the tree
+    # adds while it fills in (a loaded machine) can move the current row
+    # after the walk saw it in place, so the walk starts again from there.
+    nombraLaRuta = lambda linea: linea == ruta or (linea.startswith("...") and ruta.endswith(linea[3:]))
+    for intento in range(3):
+        irACarpeta(arbol, ruta)
+        try:
+            esperarControl(dialogo, pyatspi.ROLE_LABEL, nombraLaRuta, f"the browser's status line to name {ruta!r}",
+                           PLAZO_TECLA if intento < 2 else PLAZO)
+            break
+        except FalloDeEspera:
+            if intento == 2:
+                raise
     pulsar(esperarControl(dialogo, pyatspi.ROLE_PUSH_BUTTON, "Aceptar"))
     sesion.esperarCierre(dialogo, "the folder browser")
 
