@@ -307,7 +307,7 @@ TEST_F(VentanaPrincipalTest, EnUnaPantallaEstrechaNadaSeMontaNiSeCorta)
             for (QWidget* control : contenido->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (control->isVisible() && control != f.Bevel1)
                     visibles.push_back(control);
-            ASSERT_EQ(visibles.size(), panelDeCopia ? 19u : 15u);
+            ASSERT_EQ(visibles.size(), panelDeCopia ? 20u : 16u);
             for (QWidget* control : visibles) {
                 const QString nombre = control->metaObject()->className() + (u' ' + control->accessibleName());
                 EXPECT_TRUE(contenido->rect().contains(control->geometry())) << nombre.toStdString();

@@ -46,6 +46,7 @@ void TForm1::FormCreate(const std::optional<std::string>& argumento)
         Edit1->fijarRuta(*argumento);
     SpinEdit1Change();
     restaurarAjustes(origenDado);
+    actualizarDesdeLaUltimaCopia();
 }
 
 void TForm1::btnCarpeta1Click()
@@ -68,6 +69,7 @@ void TForm1::fijarCarpetaOrigen(const std::string& carpeta)
     olvidarNoLeidos();
     if (!buscando())
         actualizarAcciones();
+    actualizarDesdeLaUltimaCopia();
 }
 
 void TForm1::btnCarpeta2Click()
@@ -85,6 +87,7 @@ void TForm1::fijarCarpetaDestino(const std::string& carpeta)
     // Without a destination folder the copy cannot start.
     if (modelo->filas() > 0)
         btnCopiar->setEnabled(!Edit2->ruta().empty());
+    actualizarDesdeLaUltimaCopia();
 }
 
 void TForm1::SpinEdit1Change()
@@ -179,5 +182,8 @@ void TForm1::changeEvent(QEvent* evento)
         regional_ = plataforma_.regional();
         DateTimePicker1->fijarFormatoDe(QLocale::system());
     }
+    // A copy from the command line may have left a note meanwhile.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        actualizarDesdeLaUltimaCopia();
     QMainWindow::changeEvent(evento);
 }

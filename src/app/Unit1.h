@@ -56,6 +56,9 @@ public:
     CampoCarpeta* Edit2;
     SelectorFecha* DateTimePicker1;
     QPushButton *btnBuscar, *btnCopiar, *btnCancelarCopia;
+    // Sets the date to the start of the last good copy of this source into
+    // this destination.
+    QPushButton* btnDesdeLaUltimaCopia;
     QComboBox* ComboFecha;
     QToolButton *btnCarpeta1, *btnCarpeta2;
     QTimer* TimerProgreso;
@@ -100,6 +103,7 @@ public:
     void btnCarpeta2Click();
     void SpinEdit1Change();
     void DateTimePicker1Change();
+    void btnDesdeLaUltimaCopiaClick();
     void btnBuscarClick();
     void TimerProgresoTimer();
     void btnCopiarClick();
@@ -120,6 +124,10 @@ public:
     void MegustaesteprogramaDonar1Click();
     void Msprogramas1Click();
     void panelNoLeidosClick();
+
+    // Enables "Desde la última copia" where the pair has a good copy noted,
+    // with a tip that says when, or why not.
+    void actualizarDesdeLaUltimaCopia();
 
     // Status texts and command states from the list.
     void actualizarTamanoTotal();
@@ -192,6 +200,18 @@ private:
     // Where the last search met the destination folder inside the source
     // and left it out; empty when it did not.
     std::string destinoExcluido_;
+    // A search that ran to its end and read everything: when it started
+    // and ended, and its days. A copy of all its rows that ends well is
+    // noted as a good copy of the pair; removing rows forgets it.
+    struct BusquedaCompleta {
+        std::chrono::system_clock::time_point inicio, fin;
+        std::int64_t dias;
+    };
+    std::optional<BusquedaCompleta> busquedaCompleta_;
+    // Notes the copy as the pair's last good one where it ended well, was
+    // fed by a complete search and that search reached back to the last
+    // note; a line to add to the summary when the note cannot be written.
+    QString anotarSiTerminoBien(const ResumenCopia& resumen, const std::string& origen, const std::string& destino);
     // The folders of the rows as the search saw them, for the copy.
     CarpetasVistas carpetasVistas_;
     // Set by Cancelar, Esc or the close box: the running copy stops.

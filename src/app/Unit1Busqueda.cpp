@@ -50,6 +50,8 @@ void TForm1::btnBuscarClick()
     const bool porTeclado = std::exchange(busquedaPorTeclado_, false);
     const ComandoLargo comando(*this);
     const std::string origen = Edit1->ruta();
+    const auto inicio = std::chrono::system_clock::now();
+    const std::int64_t dias = SpinEdit1->dias();
     // A destination inside the source is left out, as the command line
     // leaves it out: its files are no files to back up.
     const auto destino = Edit2->ruta().empty() ? std::nullopt : sistemaArchivosPosix().examinar(Edit2->ruta());
@@ -128,7 +130,7 @@ void TForm1::btnBuscarClick()
         noLeidos_.push_back({ruta, motivo});
         carpetasNoLeidas_ += esCarpeta ? 1 : 0;
     };
-    buscarArchivos(contexto, origen, SpinEdit1->dias());
+    buscarArchivos(contexto, origen, dias);
     modelo->publicar();
     mayorEsperaDeBusqueda = ceder.mayorEspera();
     // The count is not needed any more; a search that ran to its end has
@@ -137,6 +139,8 @@ void TForm1::btnBuscarClick()
     contador.join();
     if (!detenerComando_)
         ProgressBar->setMaximum(archivosRevisados);
+    if (!detenerComando_ && noLeidos_.empty())
+        busquedaCompleta_ = BusquedaCompleta{inicio, std::chrono::system_clock::now(), dias};
 
     ListView1->show();
     TimerProgreso->stop();

@@ -247,6 +247,12 @@ void TForm1::crearControles()
     Edit2->setAccessibleName(QStringLiteral("Carpeta de destino"));
     anclaje_->colocar(Edit2, {9, 438, 400, 21}, anclaIzquierda | anclaAbajo, anclaIzquierda | anclaDerecha);
 
+    btnDesdeLaUltimaCopia = new QPushButton(QStringLiteral("Desde la última copia"), central);
+    // Beside the date it sets, growing towards the folder button.
+    anclaje_->colocar(btnDesdeLaUltimaCopia,
+                      ensanchadoSiHaceFalta(btnDesdeLaUltimaCopia, {446, 32, 128, 23}, Crecer::izquierda),
+                      anclasPorDefecto, anclaDerecha);
+
     DateTimePicker1 = new SelectorFecha(central);
     DateTimePicker1->setAccessibleName(QStringLiteral("Fecha"));
     anclaje_->colocar(DateTimePicker1, ensanchadoSiHaceFalta(DateTimePicker1, {579, 33, 85, 21}), anclasPorDefecto,
@@ -286,7 +292,7 @@ void TForm1::crearControles()
     TimerProgreso = new QTimer(this);
     TimerProgreso->setInterval(1);
 
-    QWidget* ordenTabulacion[] = {Edit1, btnCarpeta1, ComboFecha, SpinEdit1, DateTimePicker1,
+    QWidget* ordenTabulacion[] = {Edit1, btnCarpeta1, ComboFecha, SpinEdit1, btnDesdeLaUltimaCopia, DateTimePicker1,
                                   btnBuscar, ListView1, Edit2, btnCarpeta2, btnCopiar};
     for (std::size_t i = 0; i + 1 < std::size(ordenTabulacion); ++i)
         setTabOrder(ordenTabulacion[i], ordenTabulacion[i + 1]);
@@ -367,6 +373,7 @@ void TForm1::conectarEventos()
     SpinEdit1->alPulsarEnter = [this] { buscarDesdeElTeclado(); };
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::buscarDesdeElTeclado);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::DateTimePicker1Change);
+    connect(btnDesdeLaUltimaCopia, &QPushButton::clicked, this, &TForm1::btnDesdeLaUltimaCopiaClick);
     connect(btnBuscar, &QPushButton::clicked, this, &TForm1::btnBuscarClick);
     connect(btnCopiar, &QPushButton::clicked, this, &TForm1::btnCopiarClick);
     connect(TimerProgreso, &QTimer::timeout, this, &TForm1::TimerProgresoTimer);

@@ -149,10 +149,11 @@ void TForm1::btnCopiarClick()
     btnCarpeta2->setEnabled(true);
     ListView1->show();
     actualizarTamanoTotal();
+    const QString sinNota = anotarSiTerminoBien(resumen, origen, destino);
     const QString resumenFinal = resumen.falloDestino
                               ? QStringLiteral("No se pudo crear ni abrir la carpeta de destino ") + textoDeRuta(destino)
                                     + QStringLiteral(": ") + QString::fromStdString(motivoDe(*resumen.falloDestino))
-                              : QString::fromStdString(textoFinalDeCopia(resumen, rutas.size()));
+                              : QString::fromStdString(textoFinalDeCopia(resumen, rutas.size())) + sinNota;
     const QString final = guardarRegistroDeCopia(inicioEnElReloj, origen, destino, resumenFinal);
     // Asked to stop and quit: the window closes without a summary.
     if (cerrarAlTerminar_) {
@@ -161,7 +162,7 @@ void TForm1::btnCopiarClick()
     }
     if (reloj() - inicio > copiaLarga && !isActiveWindow())
         plataforma_.notificar(QStringLiteral("Tarvelo: copia terminada"), final.section(u'\n', 0, 0));
-    const bool conFallos = resumen.falloDestino || !resumen.fallos.empty() || resumen.finDelDestino;
+    const bool conFallos = resumen.falloDestino || !resumen.fallos.empty() || resumen.finDelDestino || !sinNota.isEmpty();
     plataforma_.mensaje(this, conFallos ? TipoMensaje::advertencia : TipoMensaje::informacion, final);
     btnCopiar->setEnabled(true);
     if (!resumen.detenida && !resumen.falloDestino && !resumen.finDelDestino)

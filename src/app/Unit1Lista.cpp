@@ -60,6 +60,7 @@ void TForm1::vaciarLista()
     modelo->vaciar();
     carpetasVistas_.vaciar();
     destinoExcluido_.clear();
+    busquedaCompleta_.reset();
     // Counts and totals of rows that are gone are never left on show.
     panelEstado0->clear();
     panelEstado1->clear();
@@ -93,6 +94,8 @@ void TForm1::Quitarseleccionadosdelalista1Click()
     if (filas.empty())
         return;
     modelo->quitar(filas);
+    // A copy of what is left is not a copy of everything the search found.
+    busquedaCompleta_.reset();
     // The row that took the place of the first removed one is current and
     // selected, so the next Delete removes it.
     if (modelo->filas() > 0) {
