@@ -1,11 +1,32 @@
 #include "colaDeRutas.h"
 
-void ColaDeRutas::poner(std::string ruta)
+#include <string_view>
+
+namespace {
+
+// At most this many files, and this many bytes once one of them is there,
+// go to a thread at once.
+constexpr std::size_t rutasPorToma = 64;
+constexpr std::int64_t bytesPorToma = 4 << 20;
+
+std::string_view carpetaDe(const std::string& ruta)
+{
+    return std::string_view(ruta).substr(0, ruta.rfind('/') + 1);
+}
+
+} // namespace
+
+void ColaDeRutas::poner(std::string ruta, std::int64_t bytes)
 {
     {
         const std::lock_guard cierre(mutex_);
-        rutas_.push_back(std::move(ruta));
+        if (rutas_.empty() || carpetaDe(rutas_.back().ruta) != carpetaDe(ruta))
+            ++tramos_;
+        rutas_.push_back({std::move(ruta), bytes});
+        bytesEnCola_ += bytes;
         ++puestas_;
+        if (!hayToma())
+            return;
     }
     llegada_.notify_one();
 }
@@ -19,15 +40,33 @@ void ColaDeRutas::terminar()
     llegada_.notify_all();
 }
 
-bool ColaDeRutas::tomar(std::string& ruta)
+bool ColaDeRutas::tomar(std::vector<std::string>& rutas)
 {
+    rutas.clear();
     std::unique_lock cierre(mutex_);
-    llegada_.wait(cierre, [this] { return !rutas_.empty() || terminada_; });
-    if (rutas_.empty())
-        return false;
-    ruta = std::move(rutas_.front());
-    rutas_.pop_front();
-    return true;
+    llegada_.wait(cierre, [this] { return hayToma(); });
+    std::int64_t bytes = 0;
+    while (!rutas_.empty() && rutas.size() < rutasPorToma && bytes < bytesPorToma
+           && (rutas.empty() || carpetaDe(rutas_.front().ruta) == carpetaDe(rutas.front()))) {
+        bytes += rutas_.front().bytes;
+        rutas.push_back(std::move(rutas_.front().ruta));
+        rutas_.pop_front();
+    }
+    bytesEnCola_ -= bytes;
+    if (!rutas.empty() && (rutas_.empty() || carpetaDe(rutas_.front().ruta) != carpetaDe(rutas.front())))
+        --tramos_;
+    const bool otra = hayToma();
+    cierre.unlock();
+    if (otra)
+        llegada_.notify_one();
+    return !rutas.empty();
+}
+
+bool ColaDeRutas::hayToma() const
+{
+    // The first folder's files are all there once a file of another one
+    // follows them; threads would otherwise take them one by one.
+    return terminada_ || tramos_ > 1 || rutas_.size() >= rutasPorToma || bytesEnCola_ >= bytesPorToma;
 }
 
 bool ColaDeRutas::hayAlguna()

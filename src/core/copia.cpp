@@ -297,9 +297,9 @@ private:
     std::vector<FalloCopia> fallos_;
 };
 
-// The one copy loop: each of the threads takes the next path when it is
+// The one copy loop: each of the threads takes the next paths when it is
 // free; with one thread the calling one copies alone, in order.
-ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+ResumenCopia copiarConHilos(const TomarRutas& tomar, unsigned hilos, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
     std::vector<ResumenCopia> partes(hilos);
@@ -317,20 +317,23 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
         }
         Copia copia(origen, destino, *arbol, avisos, parte, nombres, terminada, hilos);
         std::size_t indice = 0;
-        for (std::string ruta; !copia.terminada() && tomar(ruta); ++indice) {
+        // False when the copy stops or ends in this file.
+        const auto copiarUna = [&](const std::string& ruta) {
             if (copia.detenida()) {
                 parte.detenida = true;
-                break;
+                return false;
             }
             if (avisos.alEmpezar)
-                avisos.alEmpezar(indice, ruta);
+                avisos.alEmpezar(indice++, ruta);
             const bool seguir = copia.copiar(ruta);
             fallos.tomarDe(parte);
-            if (!seguir) {
+            if (!seguir)
                 parte.detenida = !copia.terminada();
+            return seguir && !copia.terminada();
+        };
+        for (std::vector<std::string> rutas; !copia.terminada() && tomar(rutas);)
+            if (!std::all_of(rutas.begin(), rutas.end(), copiarUna))
                 break;
-            }
-        }
         // Files already written whole are still put in place.
         copia.nombrarGrupo(true);
         fallos.tomarDe(parte);
@@ -360,17 +363,15 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
 ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos)
 {
-    std::size_t siguiente = 0;
-    const TomarRuta tomar = [&](std::string& ruta) {
-        if (siguiente == rutas.size())
-            return false;
-        ruta = rutas[siguiente++];
-        return true;
+    bool tomadas = false;
+    const TomarRutas tomar = [&](std::vector<std::string>& todas) {
+        todas = std::exchange(tomadas, true) ? std::vector<std::string>() : rutas;
+        return !todas.empty();
     };
     return copiarConHilos(tomar, 1, origen, destino, avisos);
 }
 
-ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+ResumenCopia copiarEnParalelo(const TomarRutas& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos)
 {
     hilos = std::max(hilos, 1u);
