@@ -9,9 +9,10 @@ namespace {
 constexpr std::size_t rutasPorToma = 64;
 constexpr std::int64_t bytesPorToma = 4 << 20;
 
-std::string_view carpetaDe(const std::string& ruta)
+// The folder's part of ruta, with its last '/' (empty: no folder).
+std::size_t largoDeLaCarpeta(const std::string& ruta)
 {
-    return std::string_view(ruta).substr(0, ruta.rfind('/') + 1);
+    return ruta.rfind('/') + 1;
 }
 
 } // namespace
@@ -20,9 +21,10 @@ void ColaDeRutas::poner(std::string ruta, std::int64_t bytes)
 {
     {
         const std::lock_guard cierre(mutex_);
-        if (rutas_.empty() || carpetaDe(rutas_.back().ruta) != carpetaDe(ruta))
+        const std::size_t carpeta = largoDeLaCarpeta(ruta);
+        if (rutas_.empty() || !mismaCarpeta(rutas_.back(), ruta, carpeta))
             ++tramos_;
-        rutas_.push_back({std::move(ruta), bytes});
+        rutas_.push_back({std::move(ruta), carpeta, bytes});
         bytesEnCola_ += bytes;
         ++puestas_;
         if (!hayToma())
@@ -45,21 +47,29 @@ bool ColaDeRutas::tomar(std::vector<std::string>& rutas)
     rutas.clear();
     std::unique_lock cierre(mutex_);
     llegada_.wait(cierre, [this] { return hayToma(); });
+    if (rutas_.empty())
+        return false;
+    const std::size_t carpeta = rutas_.front().carpeta;
     std::int64_t bytes = 0;
-    while (!rutas_.empty() && rutas.size() < rutasPorToma && bytes < bytesPorToma
-           && (rutas.empty() || carpetaDe(rutas_.front().ruta) == carpetaDe(rutas.front()))) {
+    do {
         bytes += rutas_.front().bytes;
         rutas.push_back(std::move(rutas_.front().ruta));
         rutas_.pop_front();
-    }
+    } while (!rutas_.empty() && rutas.size() < rutasPorToma && bytes < bytesPorToma
+             && mismaCarpeta(rutas_.front(), rutas.front(), carpeta));
     bytesEnCola_ -= bytes;
-    if (!rutas.empty() && (rutas_.empty() || carpetaDe(rutas_.front().ruta) != carpetaDe(rutas.front())))
+    if (rutas_.empty() || !mismaCarpeta(rutas_.front(), rutas.front(), carpeta))
         --tramos_;
     const bool otra = hayToma();
     cierre.unlock();
     if (otra)
         llegada_.notify_one();
-    return !rutas.empty();
+    return true;
+}
+
+bool ColaDeRutas::mismaCarpeta(const Puesta& puesta, const std::string& ruta, std::size_t carpeta)
+{
+    return puesta.carpeta == carpeta && std::string_view(puesta.ruta).substr(0, carpeta) == std::string_view(ruta).substr(0, carpeta);
 }
 
 bool ColaDeRutas::hayToma() const

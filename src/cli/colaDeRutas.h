@@ -36,8 +36,11 @@ private:
 
     struct Puesta {
         std::string ruta;
+        std::size_t carpeta; // the length of its folder's part
         std::int64_t bytes;
     };
+    // puesta lies in the folder that is the first carpeta characters of ruta.
+    static bool mismaCarpeta(const Puesta& puesta, const std::string& ruta, std::size_t carpeta);
     mutable std::mutex mutex_;
     std::condition_variable llegada_;
     std::deque<Puesta> rutas_;
