@@ -1,4 +1,5 @@
 #include "carpetaTemporal.h"
+#include "colaDeRutas.h"
 #include "descriptor.h"
 #include "mensajes.h"
 #include "opciones.h"
@@ -1157,6 +1158,45 @@ TEST_F(CopiaCliTest, CarpetaCambiadaMientrasEsperaLaPreguntaNoSeLee)
         << todo;
     EXPECT_EQ(leerContenido(tmp / ("destino/" + cambiada + "/b.txt")), "viejo, de otro tamaño");
     EXPECT_EQ(leerContenido(tmp / ("destino/" + std::string(cambiada == "uno" ? "dos" : "uno") + "/b.txt")), "nuevo");
+}
+
+// The copy's threads get a folder's files together, at most 64 of them and
+// no more once 4 MiB are there; the next folder's files, or the scan's end,
+// close a folder. Each case: the paths put (name and KiB) and the takes.
+TEST(ColaDeRutas, DaLosArchivosDeUnaCarpetaJuntos)
+{
+    using Puestas = std::vector<std::pair<std::string, std::int64_t>>;
+    using Tomas = std::vector<std::vector<std::string>>;
+    Puestas sesenta;
+    Tomas enDos(2);
+    for (int i = 0; i < 70; ++i) {
+        sesenta.emplace_back("/o/a/" + std::to_string(i), 1);
+        enDos[i < 64 ? 0 : 1].push_back("/o/a/" + std::to_string(i));
+    }
+    const std::vector<std::pair<Puestas, Tomas>> casos = {
+        {{{"/o/a/1", 1}, {"/o/a/2", 1}, {"/o/b/1", 1}, {"/o/a/3", 1}}, {{"/o/a/1", "/o/a/2"}, {"/o/b/1"}, {"/o/a/3"}}},
+        {{{"/o/a/b/1", 1}, {"/o/a/1", 1}, {"/o/ab/1", 1}, {"/o/a/2", 1}}, {{"/o/a/b/1"}, {"/o/a/1"}, {"/o/ab/1"}, {"/o/a/2"}}},
+        {{{"/o/a/g", 5 << 10}, {"/o/a/2", 1}, {"/o/a/3", 1}}, {{"/o/a/g"}, {"/o/a/2", "/o/a/3"}}},
+        {{{"/o/a/1", 1}, {"/o/a/g", 5 << 10}, {"/o/a/3", 1}}, {{"/o/a/1", "/o/a/g"}, {"/o/a/3"}}},
+        {{{"sin-carpeta", 1}, {"otro", 1}, {"/o/1", 1}}, {{"sin-carpeta", "otro"}, {"/o/1"}}},
+        {sesenta, enDos},
+    };
+    for (const auto& [puestas, tomas] : casos) {
+        ColaDeRutas cola;
+        for (const auto& [ruta, kib] : puestas)
+            cola.poner(ruta, kib << 10);
+        Tomas tomadas;
+        std::vector<std::string> rutas;
+        // The first folder's files are closed by the next folder's without
+        // waiting for the scan's end.
+        if (tomas.size() > 1 && cola.tomar(rutas))
+            tomadas.push_back(rutas);
+        cola.terminar();
+        while (cola.tomar(rutas))
+            tomadas.push_back(rutas);
+        EXPECT_EQ(tomadas, tomas) << puestas.front().first;
+        EXPECT_EQ(cola.puestas(), puestas.size());
+    }
 }
 
 TEST_F(CopiaCliTest, PreguntaEnLaTerminal)

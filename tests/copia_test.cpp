@@ -791,16 +791,17 @@ TEST_F(CopiaTest, PocosDescriptoresNoHacenFallarAlGrupo)
     EXPECT_EQ(leerContenido(tmp / "destino/d3/f113"), "nuevo");
 }
 
-// The paths handed in turn to the copy's threads.
+// The paths handed in turn to the copy's threads, one at a time, so the
+// files of a folder go to every thread.
 class RutasEnTurno {
 public:
     explicit RutasEnTurno(const std::vector<std::string>& rutas) : rutas_(rutas) {}
-    bool operator()(std::string& ruta)
+    bool operator()(std::vector<std::string>& rutas)
     {
         const std::lock_guard cierre(mutex_);
         if (siguiente_ == rutas_.size())
             return false;
-        ruta = rutas_[siguiente_++];
+        rutas.assign(1, rutas_[siguiente_++]);
         return true;
     }
     std::size_t tomadas()
@@ -854,7 +855,7 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
         avisos.progreso = [](std::int64_t, std::int64_t) {};
         const ResumenCopia una = copiarArchivos(rutas, tmp / "origen", sucesiva, avisos);
         RutasEnTurno enTurno(rutas);
-        const ResumenCopia varias = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
+        const ResumenCopia varias = copiarEnParalelo([&](std::vector<std::string>& rutas) { return enTurno(rutas); }, 4,
                                                      tmp / "origen", paralela, avisos);
         EXPECT_EQ(resumenDe(varias), resumenDe(una));
         EXPECT_EQ(varias.fallos.size(), 1u);
@@ -875,7 +876,7 @@ TEST_F(CopiaTest, EnParaleloComoUnaTrasOtra)
     avisos.reemplazar = [](const ArchivoExistente&) { return Reemplazo::noATodo; };
     avisos.progreso = [](std::int64_t, std::int64_t) {};
     avisos.detener = [&] { return enTurno.tomadas() >= 50; };
-    const ResumenCopia detenida = copiarEnParalelo([&](std::string& ruta) { return enTurno(ruta); }, 4,
+    const ResumenCopia detenida = copiarEnParalelo([&](std::vector<std::string>& rutas) { return enTurno(rutas); }, 4,
                                                    tmp / "origen", tmp / "detenida", avisos);
     EXPECT_TRUE(detenida.detenida);
     EXPECT_LT(detenida.copiados, 50u);

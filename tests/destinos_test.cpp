@@ -521,11 +521,12 @@ TEST_P(GemelosTest, UnaGrafiaQuedaYLaOtraFallaEnCualquierOrden)
         SCOPED_TRACE("corrida " + std::to_string(corrida) + ", hilos " + std::to_string(hilos) + ", desde " + orden[0]);
         std::mutex cierre;
         std::size_t siguiente = 0;
-        const TomarRuta tomar = [&](std::string& ruta) {
+        // One path at a time, so the twins of a folder meet different threads.
+        const TomarRutas tomar = [&](std::vector<std::string>& tomadas) {
             const std::lock_guard tomando(cierre);
             if (siguiente == orden.size())
                 return false;
-            ruta = orden[siguiente++];
+            tomadas = {orden[siguiente++]};
             return true;
         };
         AvisosCopia avisos;

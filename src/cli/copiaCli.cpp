@@ -33,7 +33,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     std::size_t noLeidos = 0;
     std::jthread busqueda([&] {
         noLeidos = buscarFilas(
-            opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta)); }, excluida,
+            opciones, [&cola](FilaResultado&& fila) { cola.poner(std::move(fila.ruta), fila.bytes); }, excluida,
             [&cola] { return cola.abandonada(); }, &vistas);
         cola.terminar();
     });
@@ -50,7 +50,7 @@ Salida copiarMientrasSeBusca(const OpcionesCli& opciones, const ConfiguracionReg
     avisos.detener = [] { return senalRecibida != 0; };
     avisos.carpetasVistas = &vistas;
     const ResumenCopia resumen =
-        copiarEnParalelo([&cola](std::string& ruta) { return cola.tomar(ruta); }, politicaRecursos().copiasALaVez,
+        copiarEnParalelo([&cola](std::vector<std::string>& rutas) { return cola.tomar(rutas); }, politicaRecursos().copiasALaVez,
                          opciones.origen, opciones.destino, avisos);
     // A copy that ended early (the destination could not be made) stops
     // the scan too.

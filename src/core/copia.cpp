@@ -354,10 +354,10 @@ private:
     std::vector<FalloCopia> fallos_;
 };
 
-// The one copy loop: each of the threads takes the next path when it is
+// The one copy loop: each of the threads takes the next paths when it is
 // free; with one thread the calling one copies alone, in order.
 // soloMirar: the destination is only looked at (simularCopia).
-ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+ResumenCopia copiarConHilos(const TomarRutas& tomar, unsigned hilos, const std::string& origen,
                             const std::string& destino, const AvisosCopia& avisos, bool soloMirar = false)
 {
     std::vector<ResumenCopia> partes(hilos);
@@ -374,20 +374,23 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
         }
         Copia copia(origen, destino, *arbol, avisos, parte, terminada, hilos);
         std::size_t indice = 0;
-        for (std::string ruta; !copia.terminada() && tomar(ruta); ++indice) {
+        // False when the copy stops or ends in this file.
+        const auto copiarUna = [&](const std::string& ruta) {
             if (copia.detenida()) {
                 parte.detenida = true;
-                break;
+                return false;
             }
             if (avisos.alEmpezar)
-                avisos.alEmpezar(indice, ruta);
+                avisos.alEmpezar(indice++, ruta);
             const bool seguir = copia.copiar(ruta);
             fallos.tomarDe(parte);
-            if (!seguir) {
+            if (!seguir)
                 parte.detenida = !copia.terminada();
+            return seguir && !copia.terminada();
+        };
+        for (std::vector<std::string> rutas; !copia.terminada() && tomar(rutas);)
+            if (!std::all_of(rutas.begin(), rutas.end(), copiarUna))
                 break;
-            }
-        }
         // Files already written whole are still put in place.
         copia.nombrarGrupo(true);
         fallos.tomarDe(parte);
@@ -412,14 +415,12 @@ ResumenCopia copiarConHilos(const TomarRuta& tomar, unsigned hilos, const std::s
     return resumen;
 }
 
-// The paths in turn.
-TomarRuta tomarEnOrden(const std::vector<std::string>& rutas)
+// The paths all at once, in their order.
+TomarRutas tomarEnOrden(const std::vector<std::string>& rutas)
 {
-    return [&rutas, siguiente = std::size_t{0}](std::string& ruta) mutable {
-        if (siguiente == rutas.size())
-            return false;
-        ruta = rutas[siguiente++];
-        return true;
+    return [&rutas, tomadas = false](std::vector<std::string>& todas) mutable {
+        todas = std::exchange(tomadas, true) ? std::vector<std::string>() : rutas;
+        return !todas.empty();
     };
 }
 
@@ -437,7 +438,7 @@ ResumenCopia simularCopia(const std::vector<std::string>& rutas, const std::stri
     return copiarConHilos(tomarEnOrden(rutas), 1, origen, destino, avisos, true);
 }
 
-ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+ResumenCopia copiarEnParalelo(const TomarRutas& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos)
 {
     hilos = std::max(hilos, 1u);

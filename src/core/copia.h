@@ -67,17 +67,19 @@ ResumenCopia copiarArchivos(const std::vector<std::string>& rutas, const std::st
 ResumenCopia simularCopia(const std::vector<std::string>& rutas, const std::string& origen,
                           const std::string& destino, const AvisosCopia& avisos);
 
-// The next path into ruta; false after the last. Called from several
-// threads at once; it may wait while the next path is still being found.
-using TomarRuta = std::function<bool(std::string& ruta)>;
+// The next paths into rutas (one or more; a folder's files together spare
+// the thread that copies them opening that folder again); false after the
+// last. Called from several threads at once; it may wait while the next
+// paths are still being found.
+using TomarRutas = std::function<bool(std::vector<std::string>& rutas)>;
 
 // The same copy on that many threads at once (politicaRecursos.h says how
-// many), each taking the next path when
+// many), each taking the next paths when
 // it is free, for a copy nobody watches (the command line without a
 // terminal): its files do not depend on one another, and the kernel's work
 // for each file is spread over the processors. Every callback of avisos is
 // called from any of the threads; reemplazar must give the same answer
 // every time, and alEmpezar is not called. The failures come in the order
 // they happened.
-ResumenCopia copiarEnParalelo(const TomarRuta& tomar, unsigned hilos, const std::string& origen,
+ResumenCopia copiarEnParalelo(const TomarRutas& tomar, unsigned hilos, const std::string& origen,
                               const std::string& destino, const AvisosCopia& avisos);

@@ -182,7 +182,10 @@ void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
     std::vector<ArchivoPendiente> pendientes = std::move(pendientes_);
     pendientes_.clear();
     dispositivos_.clear();
-    sistemas_.clear();
+    // The file systems named into stay known until the last group: its
+    // sync takes their names to the storage, also when it is empty.
+    if (ultimo)
+        sistemas_.clear();
     ultimaCarpeta_ = nullptr;
     bytes_ = 0;
     for (std::size_t i = 0; i < pendientes.size(); ++i)
