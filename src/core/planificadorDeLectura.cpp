@@ -27,6 +27,7 @@
 // | adelantadas_ (holding an adelanto)      | with adelanto                      |
 // | esperada_, esperasSeguidas_, delDisco_  | the walk and the threads, locked   |
 // | fin_, hilos_, valesDeHilos_             | the walk, locked                   |
+// | sinDescriptores_                        | the walk alone                     |
 // | a task's reading fields (the step's)    | not the lock: whoever runs the     |
 // |                                         | step (enCurso) alone; read by      |
 // |                                         | others locked, while none runs;    |
@@ -149,6 +150,10 @@ bool PlanificadorDeLectura::entregar(Tarea& tarea, int& error)
 
 bool PlanificadorDeLectura::esperarDescriptor(EsperaDeDescriptor& espera)
 {
+    // None came free once: the limit is too small for the walk, and waiting
+    // again at every folder would only make it slower.
+    if (sinDescriptores_)
+        return false;
     {
         // Closed after the lock, with the lotes they held.
         std::vector<LotePtr> basura;
@@ -157,7 +162,8 @@ bool PlanificadorDeLectura::esperarDescriptor(EsperaDeDescriptor& espera)
         cupoAdelantadas_.reducir();
         devolverAdelantadas(basura, cerrar);
     }
-    return espera.otraVez();
+    sinDescriptores_ = !espera.otraVez();
+    return !sinDescriptores_;
 }
 
 bool PlanificadorDeLectura::tomarLote(Tarea& tarea, LotePtr& lote, int& error)

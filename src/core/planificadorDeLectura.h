@@ -39,7 +39,8 @@ public:
     // The walk found no descriptor to open a folder: fewer folders are opened
     // ahead from now on, those opened ahead and not handed over are closed
     // (opened again when the walk gets there), then it waits for other work
-    // of the process to give one back. False when none came free.
+    // of the process to give one back. False when none came free, at once
+    // after a wait that gave up.
     bool esperarDescriptor(EsperaDeDescriptor& espera);
 
     // The next lote of a task handed over, in place of the one the walk is
@@ -89,6 +90,7 @@ private:
     int esperasSeguidas_ = 0; // steps that waited, less those that did not
     bool delDisco_ = false;   // steps were seen waiting for the disk
     bool fin_ = false;
+    bool sinDescriptores_ = false; // a wait for a descriptor gave up
     std::vector<std::thread> hilos_;
     std::vector<Vale> valesDeHilos_;
 };
