@@ -27,6 +27,7 @@
 // | adelantadas_ (holding an adelanto)      | with adelanto                      |
 // | esperada_, esperasSeguidas_, delDisco_  | the walk and the threads, locked   |
 // | fin_, hilos_, valesDeHilos_             | the walk, locked                   |
+// | noAbrirAdelante_                        | the walk, locked                   |
 // | sinDescriptores_                        | the walk alone                     |
 // | a task's reading fields (the step's)    | not the lock: whoever runs the     |
 // |                                         | step (enCurso) alone; read by      |
@@ -139,6 +140,7 @@ bool PlanificadorDeLectura::entregar(Tarea& tarea, int& error)
             error = tarea.errorAlAbrir;
             if (!faltanDescriptores(error)) {
                 tarea.contenedora.reset();
+                noAbrirAdelante_ = false;
                 return error == 0;
             }
             tarea.errorAlAbrir = 0;
@@ -160,6 +162,7 @@ bool PlanificadorDeLectura::esperarDescriptor(EsperaDeDescriptor& espera)
         std::vector<std::shared_ptr<Descriptor>> cerrar;
         const std::lock_guard cierre(mutex_);
         cupoAdelantadas_.reducir();
+        noAbrirAdelante_ = true;
         devolverAdelantadas(basura, cerrar);
     }
     sinDescriptores_ = !espera.otraVez();
@@ -313,14 +316,19 @@ void PlanificadorDeLectura::sumarHilo()
 
 bool PlanificadorDeLectura::hayTrabajo() const
 {
-    return !porLeer_.empty() || (!porAbrir_.empty() && cupoAdelantadas_.hayLugar());
+    return !porLeer_.empty() || (!porAbrir_.empty() && puedeAbrirAdelante());
+}
+
+bool PlanificadorDeLectura::puedeAbrirAdelante() const
+{
+    return !noAbrirAdelante_ && cupoAdelantadas_.hayLugar();
 }
 
 // The task first in the walk's order among those that can go on.
 std::shared_ptr<Tarea> PlanificadorDeLectura::tomarTrabajo()
 {
     Tarea* tarea = porLeer_.empty() ? nullptr : *porLeer_.begin();
-    if (!porAbrir_.empty() && (!tarea || PorClave{}(*porAbrir_.begin(), tarea))) {
+    if (!porAbrir_.empty() && (!tarea || PorClave{}(*porAbrir_.begin(), tarea)) && !noAbrirAdelante_) {
         if (Vale vale = cupoAdelantadas_.tomar()) {
             tarea = *porAbrir_.begin();
             tarea->adelanto = std::move(vale);

@@ -62,6 +62,7 @@ private:
     void contarEspera(std::optional<bool> medido);
     void sumarHilo();
     bool hayTrabajo() const;
+    bool puedeAbrirAdelante() const;
     std::shared_ptr<Tarea> tomarTrabajo();
     // adelante: the step ran ahead of the walk (on a thread, or on the walk's
     // thread for another task while it waited), not for the walk itself.
@@ -90,6 +91,9 @@ private:
     int esperasSeguidas_ = 0; // steps that waited, less those that did not
     bool delDisco_ = false;   // steps were seen waiting for the disk
     bool fin_ = false;
+    // The walk waits for a descriptor: until its own open is done, the
+    // threads open nothing ahead that would take it first.
+    bool noAbrirAdelante_ = false;
     bool sinDescriptores_ = false; // a wait for a descriptor gave up
     std::vector<std::thread> hilos_;
     std::vector<Vale> valesDeHilos_;
