@@ -786,6 +786,21 @@ TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
     EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
 }
 
+// A tree below carpeta: anchos[0] folders c0, c1…, each with anchos[1]
+// folders s0…, then t0…; the last number is of files f0… in each deepest folder.
+void escribirArbol(CarpetaTemporal& tmp, const std::string& carpeta, const std::vector<int>& anchos,
+                   std::size_t nivel = 0)
+{
+    const bool archivos = nivel + 1 == anchos.size();
+    for (int i = 0; i < anchos[nivel]; ++i) {
+        const std::string ruta = carpeta + "/" + (archivos ? 'f' : "cst"[nivel]) + std::to_string(i);
+        if (archivos)
+            tmp.escribir(ruta);
+        else
+            escribirArbol(tmp, ruta, anchos, nivel + 1);
+    }
+}
+
 // `ulimit -n 32`, hard limit too: files wait for descriptors the scan and
 // the other copies give back, none fails for want of one; a limit that
 // cannot copy one file is one message.
@@ -793,11 +808,7 @@ TEST(TarveloCli, ConPocosDescriptoresNingunArchivoFallaPorEllos)
 {
     CarpetaTemporal tmp;
     const std::string origen = tmp.carpeta("origen");
-    for (int carpeta = 0; carpeta < 60; ++carpeta)
-        for (int sub = 0; sub < 4; ++sub)
-            for (int archivo = 0; archivo < 16; ++archivo)
-                tmp.escribir("origen/c" + std::to_string(carpeta) + "/s" + std::to_string(sub) + "/f"
-                             + std::to_string(archivo));
+    escribirArbol(tmp, "origen", {60, 4, 16});
     Arranque pocos;
     pocos.limiteDeArchivos = 32;
     pocos.limiteDuro = true;
@@ -819,12 +830,7 @@ TEST(TarveloCli, ConPocosDescriptoresNingunaCarpetaQuedaSinLeer)
 {
     CarpetaTemporal tmp;
     const std::string origen = tmp.carpeta("origen");
-    for (int a = 0; a < 8; ++a)
-        for (int b = 0; b < 5; ++b)
-            for (int c = 0; c < 5; ++c)
-                for (int archivo = 0; archivo < 2; ++archivo)
-                    tmp.escribir("origen/c" + std::to_string(a) + "/s" + std::to_string(b) + "/t" + std::to_string(c)
-                                 + "/f" + std::to_string(archivo));
+    escribirArbol(tmp, "origen", {8, 5, 5, 2});
     for (const rlim_t limite : {16, 24}) {
         Arranque pocos;
         pocos.limiteDeArchivos = limite;
