@@ -248,10 +248,18 @@ Resultado ejecutar(const CarpetaTemporal& tmp, std::vector<std::string> argument
     const pid_t hijo = fork();
     if (hijo == 0) {
         const int modo = arranque.salidaDeSoloLectura ? O_RDONLY : O_WRONLY | O_TRUNC;
-        dup2(arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), modo | O_CREAT, 0644), 1);
-        dup2(arranque.erroresCerrados ? tubo[1] : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (cerrada)
+        // Opened with O_CLOEXEC: the program starts with standard output and
+        // error only, as from a shell.
+        const int deSalida = arranque.tuberiaCerrada ? tubo[1] : open(salida.c_str(), modo | O_CREAT | O_CLOEXEC, 0644);
+        const int deErrores = arranque.erroresCerrados
+                                  ? tubo[1]
+                                  : open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        dup2(deSalida, 1);
+        dup2(deErrores, 2);
+        if (cerrada) {
             close(tubo[0]);
+            close(tubo[1]);
+        }
         rlimit limite{};
         if (arranque.limiteDeArchivos != 0 && getrlimit(RLIMIT_NOFILE, &limite) == 0) {
             limite.rlim_cur = arranque.limiteDeArchivos;
@@ -779,6 +787,21 @@ TEST(TarveloCli, ConPocosDescriptoresAlEmpezarCopiaTodo)
     EXPECT_EQ(r.errores, "Copiados 400 de 400 archivos (400 bytes).\n");
 }
 
+// A tree below carpeta: anchos[0] folders c0, c1…, each with anchos[1]
+// folders s0…, then t0…; the last number is of files f0… in each deepest folder.
+void escribirArbol(CarpetaTemporal& tmp, const std::string& carpeta, const std::vector<int>& anchos,
+                   std::size_t nivel = 0)
+{
+    const bool archivos = nivel + 1 == anchos.size();
+    for (int i = 0; i < anchos[nivel]; ++i) {
+        const std::string ruta = carpeta + "/" + (archivos ? 'f' : "cst"[nivel]) + std::to_string(i);
+        if (archivos)
+            tmp.escribir(ruta);
+        else
+            escribirArbol(tmp, ruta, anchos, nivel + 1);
+    }
+}
+
 // `ulimit -n 32`, hard limit too: files wait for descriptors the scan and
 // the other copies give back, none fails for want of one; a limit that
 // cannot copy one file is one message.
@@ -786,11 +809,7 @@ TEST(TarveloCli, ConPocosDescriptoresNingunArchivoFallaPorEllos)
 {
     CarpetaTemporal tmp;
     const std::string origen = tmp.carpeta("origen");
-    for (int carpeta = 0; carpeta < 60; ++carpeta)
-        for (int sub = 0; sub < 4; ++sub)
-            for (int archivo = 0; archivo < 16; ++archivo)
-                tmp.escribir("origen/c" + std::to_string(carpeta) + "/s" + std::to_string(sub) + "/f"
-                             + std::to_string(archivo));
+    escribirArbol(tmp, "origen", {60, 4, 16});
     Arranque pocos;
     pocos.limiteDeArchivos = 32;
     pocos.limiteDuro = true;
@@ -803,6 +822,35 @@ TEST(TarveloCli, ConPocosDescriptoresNingunArchivoFallaPorEllos)
     EXPECT_EQ(escaso.codigo, 1);
     EXPECT_EQ(escaso.errores,
               "tarvelo-cli: el límite de archivos abiertos (12) no alcanza para copiar: hacen falta al menos 16\n");
+}
+
+// Hard limits of 16 and 24: the scan's own opens of folders, beside the
+// copy holding descriptors, wait for one as the copy's do; no folder is
+// left unread, listed or copied, run after run.
+TEST(TarveloCli, ConPocosDescriptoresNingunaCarpetaQuedaSinLeer)
+{
+    CarpetaTemporal tmp;
+    const std::string origen = tmp.carpeta("origen");
+    escribirArbol(tmp, "origen", {8, 5, 5, 2});
+    for (const rlim_t limite : {16, 24}) {
+        Arranque pocos;
+        pocos.limiteDeArchivos = limite;
+        pocos.limiteDuro = true;
+        for (int vez = 0; vez < 10; ++vez) {
+            const std::string destino = tmp / "destino";
+            const Resultado copia = ejecutar(tmp, {origen, destino}, pocos);
+            std::filesystem::remove_all(destino);
+            const Resultado lista = ejecutar(tmp, {"-d", "1", origen}, pocos);
+            const auto filas = std::count(lista.salida.begin(), lista.salida.end(), '\n');
+            const bool bien = copia.codigo == 0 && copia.errores == "Copiados 400 de 400 archivos (400 bytes).\n"
+                              && lista.codigo == 0 && filas == 400;
+            EXPECT_TRUE(bien) << "límite " << limite << ", vez " << vez << ": copia " << copia.codigo << " "
+                              << copia.errores.substr(0, 500) << "; lista " << lista.codigo << ", " << filas
+                              << " filas " << lista.errores.substr(0, 500);
+            if (!bien)
+                break;
+        }
+    }
 }
 
 // 400 levels of folders, paths of some 7,600 bytes, beyond what one system

@@ -66,14 +66,18 @@ public:
             planificador_->soltar(*ultima_->subcarpeta, nullptr);
     }
 
-    // Reopened on the way back up: read only if the walk asks.
+    // Reopened on the way back up: read only if the walk asks. Out of
+    // descriptors, it waits for one.
     std::unique_ptr<Listado> abrirContenedora(int& error) override
     {
-        Descriptor numero(openat(descriptor(), "..", banderasCarpeta | O_NOFOLLOW));
-        if (!numero.abierto()) {
-            error = errno;
+        Descriptor numero;
+        EsperaDeDescriptor espera;
+        do {
+            numero = Descriptor(openat(descriptor(), "..", banderasCarpeta | O_NOFOLLOW));
+            error = numero.abierto() ? 0 : errno;
+        } while (faltanDescriptores(error) && planificador_->esperarDescriptor(espera));
+        if (!numero.abierto())
             return nullptr;
-        }
         auto contenedora = std::make_shared<Tarea>();
         contenedora->clave.assign(tarea_->clave.begin(), tarea_->clave.end() - (tarea_->clave.empty() ? 0 : 1));
         contenedora->soloAPedido = true;

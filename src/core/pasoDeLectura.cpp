@@ -25,7 +25,6 @@ bool abrirCarpeta(Tarea& tarea)
         return false;
     }
     tarea.errorAlAbrir = 0;
-    tarea.contenedora.reset();
     tarea.descriptor = std::make_shared<Descriptor>(numero);
     struct stat datos {};
     if (fstat(numero, &datos) == 0) {

@@ -8,11 +8,13 @@
 //     |                     v  v
 //     +--- descriptors ---- enCurso <------------ porLeer <----+
 //          ran short          |   \                            |
-//          while ahead        |    +--> enPausa -- more to ----+
+//                             |    +--> enPausa -- more to ----+
 //                             v          (enough read ahead,   read ahead
 //                         terminada       or read only when
 //                                         the walk asks)
 //
+//   Given back while the walk waits for a descriptor (esperarDescriptor):
+//   a folder opened ahead in porLeer, enPausa or terminada -> sinAbrir.
 //   Dropped by the walk: enCurso -> enCursoCancelada -> (step ends) -> cancelada;
 //   any other state -> cancelada.
 //
@@ -22,11 +24,15 @@
 // |-----------------------------------------|------------------------------------|
 // | every task's estado, lotes, adelanto    | the walk and the threads, locked   |
 // | porAbrir_, porLeer_ (the queued tasks)  | with estado, in pasarA             |
+// | adelantadas_ (holding an adelanto)      | with adelanto                      |
 // | esperada_, esperasSeguidas_, delDisco_  | the walk and the threads, locked   |
 // | fin_, hilos_, valesDeHilos_             | the walk, locked                   |
+// | noAbrirAdelante_                        | the walk, locked                   |
+// | sinDescriptores_                        | the walk alone                     |
 // | a task's reading fields (the step's)    | not the lock: whoever runs the     |
 // |                                         | step (enCurso) alone; read by      |
-// |                                         | others locked, while none runs     |
+// |                                         | others locked, while none runs;    |
+// |                                         | reset locked when given back       |
 //
 // Who decides: the walk takes what it needs next, running its step itself
 // unless a thread is at it; the threads take the first queued task in the
@@ -72,6 +78,7 @@ int prioridadDebajoDeEste()
     case E::porLeer: return de == E::enPausa;
     case E::enCurso: return de == E::sinAbrir || de == E::porAbrir || de == E::porLeer || de == E::enPausa;
     case E::sinAbrir:
+        return de == E::enCurso || de == E::porLeer || de == E::enPausa || de == E::terminada;
     case E::enPausa:
     case E::terminada:
     case E::enCursoCancelada: return de == E::enCurso;
@@ -123,13 +130,43 @@ void PlanificadorDeLectura::iniciarHilos(unsigned cantidad)
 
 bool PlanificadorDeLectura::entregar(Tarea& tarea, int& error)
 {
-    std::vector<LotePtr> basura;
-    std::unique_lock cierre(mutex_);
-    liberarAdelanto(tarea);
-    while (tarea.estado == EstadoTarea::enCurso || !tarea.abierta())
-        hacerOEsperar(tarea, cierre, basura);
-    error = tarea.errorAlAbrir;
-    return error == 0;
+    for (EsperaDeDescriptor espera;;) {
+        {
+            std::vector<LotePtr> basura;
+            std::unique_lock cierre(mutex_);
+            liberarAdelanto(tarea);
+            while (tarea.estado == EstadoTarea::enCurso || !tarea.abierta())
+                hacerOEsperar(tarea, cierre, basura);
+            error = tarea.errorAlAbrir;
+            if (!faltanDescriptores(error)) {
+                tarea.contenedora.reset();
+                noAbrirAdelante_ = false;
+                return error == 0;
+            }
+            tarea.errorAlAbrir = 0;
+        }
+        if (!esperarDescriptor(espera))
+            return false;
+    }
+}
+
+bool PlanificadorDeLectura::esperarDescriptor(EsperaDeDescriptor& espera)
+{
+    // None came free once: the limit is too small for the walk, and waiting
+    // again at every folder would only make it slower.
+    if (sinDescriptores_)
+        return false;
+    {
+        // Closed after the lock, with the lotes they held.
+        std::vector<LotePtr> basura;
+        std::vector<std::shared_ptr<Descriptor>> cerrar;
+        const std::lock_guard cierre(mutex_);
+        cupoAdelantadas_.reducir();
+        noAbrirAdelante_ = true;
+        devolverAdelantadas(basura, cerrar);
+    }
+    sinDescriptores_ = !espera.otraVez();
+    return !sinDescriptores_;
 }
 
 bool PlanificadorDeLectura::tomarLote(Tarea& tarea, LotePtr& lote, int& error)
@@ -279,17 +316,23 @@ void PlanificadorDeLectura::sumarHilo()
 
 bool PlanificadorDeLectura::hayTrabajo() const
 {
-    return !porLeer_.empty() || (!porAbrir_.empty() && cupoAdelantadas_.hayLugar());
+    return !porLeer_.empty() || (!porAbrir_.empty() && puedeAbrirAdelante());
+}
+
+bool PlanificadorDeLectura::puedeAbrirAdelante() const
+{
+    return !noAbrirAdelante_ && cupoAdelantadas_.hayLugar();
 }
 
 // The task first in the walk's order among those that can go on.
 std::shared_ptr<Tarea> PlanificadorDeLectura::tomarTrabajo()
 {
     Tarea* tarea = porLeer_.empty() ? nullptr : *porLeer_.begin();
-    if (!porAbrir_.empty() && (!tarea || PorClave{}(*porAbrir_.begin(), tarea))) {
+    if (!porAbrir_.empty() && (!tarea || PorClave{}(*porAbrir_.begin(), tarea)) && !noAbrirAdelante_) {
         if (Vale vale = cupoAdelantadas_.tomar()) {
             tarea = *porAbrir_.begin();
             tarea->adelanto = std::move(vale);
+            adelantadas_.insert(tarea);
         }
     }
     if (!tarea)
@@ -314,12 +357,14 @@ void PlanificadorDeLectura::publicar(Tarea& tarea, ResultadoPaso paso, std::opti
                 pasarA(*entrada.subcarpeta, EstadoTarea::porAbrir);
         tarea.lotes.push_back(std::move(paso.lote));
     }
-    if (adelante && !tarea.descriptor && faltanDescriptores(tarea.errorAlAbrir)) {
-        // Opened ahead while descriptors ran short: fewer are opened ahead
-        // from now on, and the walk opens this one itself when it gets there.
+    if (!tarea.descriptor && faltanDescriptores(tarea.errorAlAbrir)) {
+        // No descriptor to open it: fewer are opened ahead from now on. Opened
+        // ahead, the walk opens this one itself when it gets there; opened for
+        // the walk, the error tells entregar to wait for one.
         cupoAdelantadas_.reducir();
         liberarAdelanto(tarea);
-        tarea.errorAlAbrir = 0;
+        if (adelante)
+            tarea.errorAlAbrir = 0;
         pasarA(tarea, EstadoTarea::sinAbrir);
     } else if (paso.fin) {
         if (!tarea.descriptor)
@@ -360,7 +405,30 @@ void PlanificadorDeLectura::liberarAdelanto(Tarea& tarea)
     if (!tarea.adelanto)
         return;
     tarea.adelanto.soltar();
+    adelantadas_.erase(&tarea);
     trabajo_.notify_one();
+}
+
+// The folders opened ahead that no step is reading now, closed with what
+// was read of them; the walk opens them again when it gets there.
+void PlanificadorDeLectura::devolverAdelantadas(std::vector<LotePtr>& basura,
+                                                std::vector<std::shared_ptr<Descriptor>>& cerrar)
+{
+    std::vector<std::shared_ptr<Tarea>> devueltas;
+    for (Tarea* tarea : adelantadas_)
+        if (tarea->estado != EstadoTarea::enCurso && tarea->descriptor)
+            devueltas.push_back(tarea->shared_from_this());
+    for (const auto& tarea : devueltas) {
+        // Cancelling the subfolders of one may have given back another.
+        if (!tarea->adelanto)
+            continue;
+        liberarAdelanto(*tarea);
+        for (LotePtr& lote : tarea->lotes)
+            descartar(std::move(lote), basura);
+        tarea->lotes.clear();
+        cerrar.push_back(tarea->cerrarSinEntregar());
+        pasarA(*tarea, EstadoTarea::sinAbrir);
+    }
 }
 
 // A lote the walk is done with: its subfolders not handed over are not read

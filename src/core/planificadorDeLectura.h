@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 class PlanificadorDeLectura {
@@ -32,7 +33,15 @@ public:
 
     // Hands a task to the walk once it is open (the walk opens it itself
     // when no thread has); false, with the errno, when it could not be opened.
+    // Out of descriptors, it waits for one (esperarDescriptor) and tries again.
     bool entregar(Tarea& tarea, int& error);
+
+    // The walk found no descriptor to open a folder: fewer folders are opened
+    // ahead from now on, those opened ahead and not handed over are closed
+    // (opened again when the walk gets there), then it waits for other work
+    // of the process to give one back. False when none came free, at once
+    // after a wait that gave up.
+    bool esperarDescriptor(EsperaDeDescriptor& espera);
 
     // The next lote of a task handed over, in place of the one the walk is
     // done with; false at the end of the listing, with its error.
@@ -53,6 +62,7 @@ private:
     void contarEspera(std::optional<bool> medido);
     void sumarHilo();
     bool hayTrabajo() const;
+    bool puedeAbrirAdelante() const;
     std::shared_ptr<Tarea> tomarTrabajo();
     // adelante: the step ran ahead of the walk (on a thread, or on the walk's
     // thread for another task while it waited), not for the walk itself.
@@ -62,6 +72,7 @@ private:
     void seguir(Tarea& tarea);
     void encolar(Tarea& tarea, EstadoTarea cola);
     void liberarAdelanto(Tarea& tarea);
+    void devolverAdelantadas(std::vector<LotePtr>& basura, std::vector<std::shared_ptr<Descriptor>>& cerrar);
     void descartar(LotePtr lote, std::vector<LotePtr>& basura);
     void cancelar(Tarea& raiz, std::vector<LotePtr>& basura);
     void ceder(std::unique_lock<std::mutex>& cierre);
@@ -76,9 +87,14 @@ private:
     std::condition_variable listo_;   // the walk waits for the task it needs
     const Tarea* esperada_ = nullptr;
     Cola porAbrir_, porLeer_;
+    std::unordered_set<Tarea*> adelantadas_; // opened ahead, holding a vale of cupoAdelantadas_
     int esperasSeguidas_ = 0; // steps that waited, less those that did not
     bool delDisco_ = false;   // steps were seen waiting for the disk
     bool fin_ = false;
+    // The walk waits for a descriptor: until its own open is done, the
+    // threads open nothing ahead that would take it first.
+    bool noAbrirAdelante_ = false;
+    bool sinDescriptores_ = false; // a wait for a descriptor gave up
     std::vector<std::thread> hilos_;
     std::vector<Vale> valesDeHilos_;
 };

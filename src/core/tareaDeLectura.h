@@ -73,7 +73,7 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
 
     // The step's: changed only by whoever runs the step (enCurso), read by
     // others only while no step runs.
-    std::shared_ptr<Descriptor> contenedora; // until it is opened
+    std::shared_ptr<Descriptor> contenedora; // until it is handed to the walk
     std::shared_ptr<Descriptor> descriptor;
     int errorAlAbrir = 0;
     Identidad identidad;
@@ -95,4 +95,18 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     Vale adelanto;             // opened ahead: one of the folders allowed open ahead
 
     bool abierta() const { return descriptor || errorAlAbrir != 0; }
+
+    // A folder opened ahead closed again, as it was before it was opened;
+    // the descriptor goes to whoever closes it.
+    std::shared_ptr<Descriptor> cerrarSinEntregar()
+    {
+        errorAlAbrir = 0;
+        identidad = {};
+        cambiada = {};
+        delNucleo = false;
+        leidas = 0;
+        errorListado = 0;
+        compartido = {};
+        return std::move(descriptor);
+    }
 };
