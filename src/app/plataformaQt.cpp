@@ -169,5 +169,7 @@ ConfiguracionRegional PlataformaQt::regional()
 
 void PlataformaQt::ceder()
 {
-    QCoreApplication::processEvents();
+    if (!cederAtendiendoAlBus_)
+        cederAtendiendoAlBus_ = std::make_unique<CederAtendiendoAlBus>();
+    (*cederAtendiendoAlBus_)();
 }
