@@ -1,5 +1,6 @@
 #include "plataformaQt.h"
 
+#include "cederAtendiendoAlBus.h"
 #include "centrado.h"
 #include "marcoDeDialogo.h"
 #include "dialogoCarpetas.h"
@@ -169,7 +170,5 @@ ConfiguracionRegional PlataformaQt::regional()
 
 void PlataformaQt::ceder()
 {
-    if (!cederAtendiendoAlBus_)
-        cederAtendiendoAlBus_ = std::make_unique<CederAtendiendoAlBus>();
-    (*cederAtendiendoAlBus_)();
+    cederAtendiendoAlBus();
 }

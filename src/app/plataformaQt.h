@@ -1,13 +1,11 @@
 #pragma once
 // The platform services on Qt: message boxes, folder browser, the desktop's
 // opener, the system's regional settings, the event loop.
-#include "cederAtendiendoAlBus.h"
 #include "plataforma.h"
 
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 
 class QMessageBox;
 
@@ -30,6 +28,4 @@ private:
 
     // One browser for both fields, owned by the window that first asked.
     QPointer<DialogoCarpetas> FolderDialog1;
-    // Made at the first yield: the platform is made before the application.
-    std::unique_ptr<CederAtendiendoAlBus> cederAtendiendoAlBus_;
 };
