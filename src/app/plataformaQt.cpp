@@ -7,7 +7,6 @@
 #include "regionalQt.h"
 #include "rutaQueCabe.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
