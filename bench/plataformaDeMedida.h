@@ -1,7 +1,8 @@
 #pragma once
 // Platform services for the benchmarks: every question answered yes, no
-// folder browser, real yields to the event loop, and the window's settings
+// folder browser, the window's own yields to the event loop, and the window's settings
 // kept in a folder of the run (the user's own are neither read nor written).
+#include "cederAtendiendoAlBus.h"
 #include "plataforma.h"
 #include "regionales.h"
 
@@ -18,7 +19,7 @@ public:
     bool abrir(const QUrl&) override { return true; }
     bool notificar(const QString&, const QString&) override { return false; }
     ConfiguracionRegional regional() override { return regionalEspanolArgentina(); }
-    void ceder() override { QCoreApplication::processEvents(); }
+    void ceder() override { cederAtendiendoAlBus(); }
 
 private:
     QTemporaryDir ajustes_;

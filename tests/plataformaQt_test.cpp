@@ -7,6 +7,7 @@
 #include "plataformaQt.h"
 
 #include <QApplication>
+#include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QFileSystemModel>
 #include <QInputDialog>
@@ -102,6 +103,60 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
             caja.buttons().front()->click();
         });
         plataforma.mensaje(&dueno, caso.tipo, QStringLiteral("texto"), QStringLiteral("Tarvelo"));
+    }
+}
+
+// A screen reader as the yield sees it: an object of the program on the bus
+// that gets one call after another, each asked once the one before is
+// answered, until the reader has asked as many as it means to.
+class LectorEnElBus final : public QDBusVirtualObject {
+public:
+    explicit LectorEnElBus(int preguntas) : pendientes_(preguntas) { preguntar(); }
+    int respondidas = 0;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
+
+    bool event(QEvent* evento) override
+    {
+        if (evento->type() != QEvent::MetaCall)
+            return QDBusVirtualObject::event(evento);
+        ++respondidas;
+        preguntar();
+        return true;
+    }
+
+private:
+    void preguntar()
+    {
+        if (pendientes_ == 0)
+            return;
+        pendientes_ -= pendientes_ > 0 ? 1 : 0;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::MetaCall));
+    }
+    int pendientes_; // negative: it never stops asking
+};
+
+TEST(PlataformaQt, LaCesionRespondeAlLectorMientrasPregunta)
+{
+    struct Caso {
+        int preguntas;
+        int respondidasEnUnaCesion;
+    };
+    // Nothing asked: nothing waited for. A look of a few questions: all of
+    // them in one yield. A reader that never stops: the yield still ends.
+    for (const Caso caso : {Caso{0, 0}, Caso{3, 3}, Caso{-1, -1}}) {
+        SCOPED_TRACE(caso.preguntas);
+        PlataformaQt plataforma;
+        LectorEnElBus lector(caso.preguntas);
+        const auto inicio = std::chrono::steady_clock::now();
+        plataforma.ceder();
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
+        if (caso.respondidasEnUnaCesion >= 0)
+            EXPECT_EQ(lector.respondidas, caso.respondidasEnUnaCesion);
+        else
+            EXPECT_GT(lector.respondidas, 3);
+        QCoreApplication::removePostedEvents(&lector);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "plataformaQt.h"
 
+#include "cederAtendiendoAlBus.h"
 #include "centrado.h"
 #include "marcoDeDialogo.h"
 #include "dialogoCarpetas.h"
 #include "regionalQt.h"
 #include "rutaQueCabe.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -169,5 +169,5 @@ ConfiguracionRegional PlataformaQt::regional()
 
 void PlataformaQt::ceder()
 {
-    QCoreApplication::processEvents();
+    cederAtendiendoAlBus();
 }
