@@ -655,6 +655,42 @@ def controlesQueSeMontan(ventana):
     return problemas
 
 
+# ----- the accessibility bus during a long search ---------------------------------------
+
+def arbolGrande(raiz, carpetas, archivosPorCarpeta):
+    """A tree of empty recent files, many enough for a search of some seconds."""
+    for carpeta in range(carpetas):
+        ruta = os.path.join(raiz, f"c{carpeta:04}")
+        os.makedirs(ruta)
+        for archivo in range(archivosPorCarpeta):
+            open(os.path.join(ruta, f"f{archivo:04}.txt"), "wb").close()
+
+
+@escenario
+def busDuranteLaBusqueda(sesion):
+    """During a search the program answers a screen reader within 100 ms (95 of 100 replies)."""
+    origen = os.path.join(sesion.carpeta, "origen")
+    arbolGrande(origen, 300, 1000)
+    principal = VentanaPrincipal(sesion, origen)
+    barra = principal.control(pyatspi.ROLE_STATUS_BAR, None)
+    buscarBoton = principal.boton("Buscar")
+    pulsar(buscarBoton)
+    esperar(lambda: buscarBoton.name == "Detener", "the search to start")
+    esperas = []
+    while len(esperas) < 200 and buscarBoton.name == "Detener":
+        inicio = time.monotonic()
+        # What a screen reader asks over and over: names, states, texts.
+        [texto(etiqueta) for etiqueta in buscarTodos(barra, pyatspi.ROLE_LABEL, soloVisibles=False)]
+        esperas.append((time.monotonic() - inicio) * 1000)
+        time.sleep(0.01)
+    comprobar(len(esperas) >= 50, f"the search lasted for {len(esperas)} queries only ({esperas}); a larger tree is needed")
+    esperas.sort()
+    percentil95 = esperas[len(esperas) * 95 // 100]
+    print(f"e2e: {len(esperas)} queries during the search: median {esperas[len(esperas) // 2]:.0f} ms, "
+          f"95th percentile {percentil95:.0f} ms, worst {esperas[-1]:.0f} ms")
+    comprobar(percentil95 < 100, f"the bus answered in {percentil95:.0f} ms at the 95th percentile")
+
+
 # ----- runner -----------------------------------------------------------------------
 
 def correr(tarvelo, nombre):
