@@ -3,6 +3,7 @@
 #include "carpetaTemporal.h"
 #include "destinoReal.h"
 #include "copia.h"
+#include "politicaRecursos.h"
 #include "tarveloCliEnHijo.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +207,61 @@ TEST(DestinoReal, ApagonTrasElResumenConservaCadaArchivoCopiado)
     ASSERT_TRUE(corrida.errores.starts_with("Copiados 200 de 200")) << corrida.errores;
     ASSERT_TRUE(destino.apagar());
     EXPECT_EQ(completosTrasElApagon(tmp, copia, nombres), 200u);
+}
+
+// The regular files of a folder, by name.
+std::vector<std::string> archivosEn(const std::string& carpeta)
+{
+    std::vector<std::string> nombres;
+    DIR* listado = opendir(carpeta.c_str());
+    while (const dirent* entrada = listado != nullptr ? readdir(listado) : nullptr) {
+        struct stat datos {};
+        if (lstat((carpeta + "/" + entrada->d_name).c_str(), &datos) == 0 && S_ISREG(datos.st_mode))
+            nombres.emplace_back(entrada->d_name);
+    }
+    if (listado != nullptr)
+        closedir(listado);
+    return nombres;
+}
+
+// A power loss right after a copy whose threads each ended on a full group:
+// the names that group gave are on the disk too, though no file came after.
+TEST(DestinoReal, ApagonTrasGruposLlenosConservaCadaNombre)
+{
+    CarpetaTemporal tmp;
+    DestinoReal destino(SistemaDestino::ext4, tmp.ruta());
+    if (!destino.montado())
+        GTEST_SKIP() << "ext4: " << destino.motivo();
+    struct Caso {
+        unsigned hilos, gruposPorHilo;
+    };
+    for (const Caso caso : {Caso{1, 1}, Caso{1, 2}, Caso{4, 1}}) {
+        SCOPED_TRACE(std::to_string(caso.hilos) + " hilos, " + std::to_string(caso.gruposPorHilo) + " grupos llenos");
+        const std::size_t porHilo = temporalesPorGrupo(caso.hilos) * caso.gruposPorHilo;
+        const std::string carpeta = "copia" + std::to_string(caso.hilos) + std::to_string(caso.gruposPorHilo);
+        std::vector<std::string> nombres;
+        for (std::size_t i = 0; i < porHilo * caso.hilos; ++i)
+            nombres.push_back(tmp.escribir(carpeta + "/f" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26))));
+        // Each thread takes exactly its full groups' files.
+        std::mutex cierre;
+        std::map<std::thread::id, std::size_t> tomadas;
+        std::size_t siguiente = 0;
+        const TomarRuta tomar = [&](std::string& ruta) {
+            const std::lock_guard tomando(cierre);
+            if (tomadas[std::this_thread::get_id()]++ == porHilo || siguiente == nombres.size())
+                return false;
+            ruta = nombres[siguiente++];
+            return true;
+        };
+        AvisosCopia avisos;
+        avisos.modo = ModoReemplazo::cambiados;
+        avisos.progreso = [](std::int64_t, std::int64_t) {};
+        const std::string copia = destino.punto() + "/" + carpeta;
+        const ResumenCopia resumen = copiarEnParalelo(tomar, caso.hilos, tmp / carpeta, copia, avisos);
+        ASSERT_EQ(resumen.copiados, siguiente);
+        ASSERT_TRUE(destino.apagar());
+        EXPECT_EQ(archivosEn(copia).size(), siguiente);
+    }
 }
 
 // A power loss in the middle of a first copy, after the file system wrote
@@ -468,21 +525,6 @@ INSTANTIATE_TEST_SUITE_P(Sistemas, CopiaRepetidaTest, testing::Values(
 } // namespace
 
 namespace {
-
-// The regular files of a folder, by name.
-std::vector<std::string> archivosEn(const std::string& carpeta)
-{
-    std::vector<std::string> nombres;
-    DIR* listado = opendir(carpeta.c_str());
-    while (const dirent* entrada = listado != nullptr ? readdir(listado) : nullptr) {
-        struct stat datos {};
-        if (lstat((carpeta + "/" + entrada->d_name).c_str(), &datos) == 0 && S_ISREG(datos.st_mode))
-            nombres.emplace_back(entrada->d_name);
-    }
-    if (listado != nullptr)
-        closedir(listado);
-    return nombres;
-}
 
 class GemelosTest : public testing::TestWithParam<SistemaDestino> {};
 

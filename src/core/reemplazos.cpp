@@ -130,18 +130,38 @@ bool GrupoPorNombrar::lleno() const
     return pendientes_.size() >= archivosPorGrupo_ || bytes_ >= bytesPorGrupo;
 }
 
-std::map<std::uint64_t, ErrorCopia> GrupoPorNombrar::sincronizar() const
+std::map<std::uint64_t, ErrorCopia> GrupoPorNombrar::sincronizar(const std::map<std::uint64_t, Sistema>& sistemas)
 {
     std::map<std::uint64_t, ErrorCopia> fallos;
-    for (const auto& [dispositivo, sistema] : sistemas_)
+    for (const auto& [dispositivo, sistema] : sistemas)
         if (!sistema.porArchivo && syncfs(sistema.carpeta->numero()) != 0)
             fallos.emplace(dispositivo, ErrorCopia{errno, FaseCopia::destino});
     return fallos;
 }
 
+void GrupoPorNombrar::contarNombrados(const std::map<std::uint64_t, Sistema>& sincronizados,
+                                      const std::map<std::uint64_t, ErrorCopia>& fallos, const AlTerminar& alTerminar)
+{
+    for (const auto& [dispositivo, sistema] : sincronizados)
+        nombresSinSincronizar_.erase(dispositivo);
+    std::vector<std::pair<std::uint64_t, ArchivoPendiente>> nombrados = std::move(nombrados_);
+    nombrados_.clear();
+    for (auto& [dispositivo, archivo] : nombrados) {
+        if (!sincronizados.contains(dispositivo)) {
+            nombrados_.emplace_back(dispositivo, std::move(archivo));
+            continue;
+        }
+        const auto fallo = fallos.find(dispositivo);
+        alTerminar(archivo, fallo == fallos.end() ? std::nullopt : std::optional(fallo->second));
+    }
+}
+
 void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
 {
-    std::map<std::uint64_t, ErrorCopia> fallos = sincronizar();
+    // The group's data reaches the storage, and with it the names given
+    // before on the same file systems.
+    const std::map<std::uint64_t, ErrorCopia> fallos = sincronizar(sistemas_);
+    contarNombrados(sistemas_, fallos, alTerminar);
     std::vector<std::optional<ErrorCopia>> errores(pendientes_.size());
     std::set<const Descriptor*> carpetasPorArchivo; // folders named into where each file is synced
     for (std::size_t i = 0; i < pendientes_.size(); ++i) {
@@ -159,13 +179,10 @@ void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
             quitarTemporal(archivo);
         else if (sistemas_[dispositivos_[i]].porArchivo)
             carpetasPorArchivo.insert(archivo.carpeta.get());
+        else
+            nombresSinSincronizar_.try_emplace(dispositivos_[i], sistemas_[dispositivos_[i]]);
         archivo.archivo.cerrar();
     }
-    // The names too are on the storage before the copy says it is done;
-    // those of a group in between go with the next group's sync.
-    std::map<std::uint64_t, ErrorCopia> fallosDeNombres;
-    if (ultimo)
-        fallosDeNombres = sincronizar();
     for (const Descriptor* carpeta : carpetasPorArchivo) {
         if (sincronizarCarpeta(carpeta->numero()))
             continue;
@@ -174,12 +191,9 @@ void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
             if (pendientes_[i].carpeta.get() == carpeta && !errores[i])
                 errores[i] = fallo;
     }
-    for (std::size_t i = 0; i < pendientes_.size(); ++i) {
-        const auto fallo = fallosDeNombres.find(dispositivos_[i]);
-        if (!errores[i] && fallo != fallosDeNombres.end())
-            errores[i] = fallo->second;
-    }
     std::vector<ArchivoPendiente> pendientes = std::move(pendientes_);
+    std::vector<std::uint64_t> dispositivos = std::move(dispositivos_);
+    const std::map<std::uint64_t, Sistema> sistemas = std::move(sistemas_);
     pendientes_.clear();
     dispositivos_.clear();
     // The file systems named into stay known until the last group: its
@@ -188,6 +202,17 @@ void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
         sistemas_.clear();
     ultimaCarpeta_ = nullptr;
     bytes_ = 0;
-    for (std::size_t i = 0; i < pendientes.size(); ++i)
-        alTerminar(pendientes[i], errores[i]);
+    // A failure, or a name synced with its folder, is told now; the other
+    // names wait for their sync.
+    for (std::size_t i = 0; i < pendientes.size(); ++i) {
+        if (errores[i] || sistemas.at(dispositivos[i]).porArchivo)
+            alTerminar(pendientes[i], errores[i]);
+        else
+            nombrados_.emplace_back(dispositivos[i], std::move(pendientes[i]));
+    }
+    // The names too are on the storage before the copy says it is done.
+    if (ultimo) {
+        const std::map<std::uint64_t, Sistema> porSincronizar = nombresSinSincronizar_;
+        contarNombrados(porSincronizar, sincronizar(porSincronizar), alTerminar);
+    }
 }

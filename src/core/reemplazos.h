@@ -28,9 +28,11 @@ public:
     bool vacio() const { return pendientes_.empty(); }
 
     using AlTerminar = std::function<void(const ArchivoPendiente&, const std::optional<ErrorCopia>& error)>;
-    // Puts the group in place and tells each file's outcome (no error when
-    // it is in place). ultimo: the copy ends with this group, whose names
-    // are synced too before it tells.
+    // Puts the group in place and tells each file's outcome (no error once
+    // its name is on the storage). A name goes with the next sync of its
+    // file system: the next group's, or, ultimo (the copy ends with this
+    // group, full or empty), one more sync of every file system named into
+    // since its last one. Files named earlier are told when their sync came.
     void confirmar(const AlTerminar& alTerminar, bool ultimo = false);
 
 private:
@@ -38,9 +40,12 @@ private:
         std::shared_ptr<Descriptor> carpeta; // one of its folders the group writes to
         bool porArchivo = false;             // sincroniaPorArchivo
     };
-    // Syncs what the group wrote on each file system: the failure of each
-    // one that failed, by device.
-    std::map<std::uint64_t, ErrorCopia> sincronizar() const;
+    // Syncs each of the file systems: the failure of each one that failed,
+    // by device.
+    static std::map<std::uint64_t, ErrorCopia> sincronizar(const std::map<std::uint64_t, Sistema>& sistemas);
+    // Tells the files named before whose file system was synced since.
+    void contarNombrados(const std::map<std::uint64_t, Sistema>& sincronizados,
+                         const std::map<std::uint64_t, ErrorCopia>& fallos, const AlTerminar& alTerminar);
 
     const std::size_t archivosPorGrupo_;
     std::vector<ArchivoPendiente> pendientes_;
@@ -49,6 +54,10 @@ private:
     // The file systems this group and those named before it since the
     // last one wrote to, by device.
     std::map<std::uint64_t, Sistema> sistemas_;
+    // Files with their names given, waiting for a sync of their file
+    // system, by device; and those file systems.
+    std::vector<std::pair<std::uint64_t, ArchivoPendiente>> nombrados_;
+    std::map<std::uint64_t, Sistema> nombresSinSincronizar_;
     const Descriptor* ultimaCarpeta_ = nullptr;
     std::uint64_t ultimoDispositivo_ = 0;
 };
