@@ -246,11 +246,11 @@ TEST(DestinoReal, ApagonTrasGruposLlenosConservaCadaNombre)
         std::mutex cierre;
         std::map<std::thread::id, std::size_t> tomadas;
         std::size_t siguiente = 0;
-        const TomarRuta tomar = [&](std::string& ruta) {
+        const TomarRutas tomar = [&](std::vector<std::string>& rutas) {
             const std::lock_guard tomando(cierre);
             if (tomadas[std::this_thread::get_id()]++ == porHilo || siguiente == nombres.size())
                 return false;
-            ruta = nombres[siguiente++];
+            rutas = {nombres[siguiente++]};
             return true;
         };
         AvisosCopia avisos;

@@ -196,10 +196,7 @@ void GrupoPorNombrar::confirmar(const AlTerminar& alTerminar, bool ultimo)
     const std::map<std::uint64_t, Sistema> sistemas = std::move(sistemas_);
     pendientes_.clear();
     dispositivos_.clear();
-    // The file systems named into stay known until the last group: its
-    // sync takes their names to the storage, also when it is empty.
-    if (ultimo)
-        sistemas_.clear();
+    sistemas_.clear();
     ultimaCarpeta_ = nullptr;
     bytes_ = 0;
     // A failure, or a name synced with its folder, is told now; the other

@@ -51,8 +51,7 @@ private:
     std::vector<ArchivoPendiente> pendientes_;
     std::vector<std::uint64_t> dispositivos_; // of each pending file's folder
     std::int64_t bytes_ = 0;
-    // The file systems this group and those named before it since the
-    // last one wrote to, by device.
+    // The file systems the group writes to, by device.
     std::map<std::uint64_t, Sistema> sistemas_;
     // Files with their names given, waiting for a sync of their file
     // system, by device; and those file systems.
