@@ -70,7 +70,6 @@ private:
                   bool adelante);
     void pasarA(Tarea& tarea, EstadoTarea estado);
     void seguir(Tarea& tarea);
-    void encolar(Tarea& tarea, EstadoTarea cola);
     void liberarAdelanto(Tarea& tarea);
     void devolverAdelantadas(std::vector<LotePtr>& basura, std::vector<std::shared_ptr<Descriptor>>& cerrar);
     void descartar(LotePtr lote, std::vector<LotePtr>& basura);
