@@ -927,23 +927,25 @@ TEST_F(CopiaCliTest, NombresConCaracteresDeControlSeEscapan)
     EXPECT_EQ(r.errores.find('\033'), std::string::npos);
 }
 
+// A destination that cannot be made is one message, and nothing is written.
 TEST_F(CopiaCliTest, DestinoQueNoSePuedeCrearEsUnSoloMensaje)
 {
     tmp.escribir("archivo");
-    const Resultado r = ejecutar(tmp, {origen, tmp / "archivo/destino"});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "archivo/destino"
-                             + ": Una parte de la ruta no es una carpeta\n");
-}
-
-// The drive is not connected: one message, nothing written.
-TEST_F(CopiaCliTest, SinLaCarpetaQueContieneElDestinoNoCopiaNada)
-{
     tmp.carpeta("media");
-    const Resultado r = ejecutar(tmp, {origen, tmp / "media/RESPALDO/fotos"});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / "media/RESPALDO/fotos"
-                             + ": No existe la carpeta que la contiene; puede que el disco no esté conectado.\n");
+    const struct {
+        const char* destino;
+        const char* motivo;
+    } casos[] = {
+        {"archivo/destino", "Una parte de la ruta no es una carpeta"},
+        // The drive is not connected.
+        {"media/RESPALDO/fotos", "No existe la carpeta que la contiene; puede que el disco no esté conectado."},
+    };
+    for (const auto& caso : casos) {
+        const Resultado r = ejecutar(tmp, {origen, tmp / caso.destino});
+        EXPECT_EQ(r.codigo, 1) << caso.destino;
+        EXPECT_EQ(r.errores, "tarvelo-cli: no se pudo crear ni abrir la carpeta de destino " + tmp / caso.destino + ": "
+                                 + caso.motivo + "\n");
+    }
     EXPECT_TRUE(std::filesystem::is_empty(tmp / "media"));
 }
 
