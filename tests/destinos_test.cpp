@@ -201,12 +201,19 @@ TEST(DestinoReal, ApagonTrasElResumenConservaCadaArchivoCopiado)
     if (!destino.montado())
         GTEST_SKIP() << "ext4: " << destino.motivo();
     const std::vector<std::string> nombres = archivosNuevos(tmp, 200);
+    // A folder whose mode takes away the owner's writing gets it after its
+    // files: that mode too is on the disk when the summary is written.
+    tmp.escribir("origen/privada/nota.txt", "nota");
+    ASSERT_EQ(chmod((tmp / "origen/privada").c_str(), 0500), 0);
     const std::string copia = destino.punto() + "/copia";
     const Corrida corrida = correr(tmp, {"-d", "3", tmp / "origen", copia});
     ASSERT_EQ(corrida.codigo, 0) << corrida.errores;
-    ASSERT_TRUE(corrida.errores.starts_with("Copiados 200 de 200")) << corrida.errores;
+    ASSERT_TRUE(corrida.errores.starts_with("Copiados 201 de 201")) << corrida.errores;
     ASSERT_TRUE(destino.apagar());
     EXPECT_EQ(completosTrasElApagon(tmp, copia, nombres), 200u);
+    struct stat privada {};
+    ASSERT_EQ(stat((copia + "/privada").c_str(), &privada), 0);
+    EXPECT_EQ(privada.st_mode & 07777, 0500u);
 }
 
 // The regular files of a folder, by name.

@@ -68,9 +68,12 @@ void Copia::nombrarGrupo(bool ultimo)
                 fallar(archivo.ruta, *error);
         },
         ultimo);
+    // A mode that waited for the folder's files reaches the storage too
+    // before the copy says it is done.
     if (ultimo)
         for (auto& [carpeta, modo] : std::exchange(modosAlFinal_, {}))
-            fchmod(carpeta.numero(), modo);
+            if (fchmod(carpeta.numero(), modo) == 0)
+                fsync(carpeta.numero());
 }
 
 ResultadoArchivo Copia::copiarFila(const std::string& ruta)
