@@ -263,21 +263,23 @@ def irACarpeta(arbol, ruta):
 
 def elegirEnDialogoDeCarpetas(sesion, ruta):
     dialogo = sesion.esperarVentana("Seleccionar carpeta")
-    arbol = esperarControl(dialogo, pyatspi.ROLE_TREE, "Carpetas")
     # The status line above the tree names the folder chosen, shortened
     # with "..." in front when it is long. It is the truth: rows the tree
     # adds while it fills in (a loaded machine) can move the current row
-    # after the walk saw it in place, so the walk starts again from there.
+    # after the walk saw it in place, or leave the reader's cells of the
+    # tree stale for a while; then the walk starts again from the first row.
     nombraLaRuta = lambda linea: linea == ruta or (linea.startswith("...") and ruta.endswith(linea[3:]))
     for intento in range(3):
-        irACarpeta(arbol, ruta)
+        ultimo = intento == 2
         try:
+            irACarpeta(esperarControl(dialogo, pyatspi.ROLE_TREE, "Carpetas"), ruta)
             esperarControl(dialogo, pyatspi.ROLE_LABEL, nombraLaRuta, f"the browser's status line to name {ruta!r}",
-                           PLAZO_TECLA if intento < 2 else PLAZO)
+                           PLAZO if ultimo else PLAZO_TECLA)
             break
-        except FalloDeEspera:
-            if intento == 2:
+        except (FalloDeEspera, Fallo):
+            if ultimo:
                 raise
+            tecla("Home")
     pulsar(esperarControl(dialogo, pyatspi.ROLE_PUSH_BUTTON, "Aceptar"))
     sesion.esperarCierre(dialogo, "the folder browser")
 
