@@ -145,8 +145,15 @@ DialogoCarpetas::DialogoCarpetas(QWidget* dueno, const FuentesDeLugares& fuentes
 
 void DialogoCarpetas::actualizarLugares()
 {
+    // The system marks every mount and unmount, most of them of no place
+    // shown: the list is made again only when its places change, so a
+    // screen reader reading it never meets rows that are gone.
+    std::vector<Lugar> lugares = lugaresDe(fuentes_);
+    if (lugares == lugaresMostrados_ && lugares_->count() > 0)
+        return;
+    lugaresMostrados_ = std::move(lugares);
     lugares_->clear();
-    for (const Lugar& lugar : lugaresDe(fuentes_)) {
+    for (const Lugar& lugar : lugaresMostrados_) {
         auto* elemento = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), lugar.nombre, lugares_);
         elemento->setData(Qt::UserRole, lugar.carpeta);
         elemento->setToolTip(lugar.carpeta);

@@ -65,6 +65,7 @@ private:
     QTreeView* arbol_ = nullptr;
     QLineEdit* ruta_;
     QListWidget* lugares_;
+    std::vector<Lugar> lugaresMostrados_; // what lugares_ shows
     QLabel* estado_;
     QPushButton* nueva_;
     QPushButton* aceptar_;

@@ -10,6 +10,8 @@
 struct Lugar {
     QString nombre;
     QString carpeta;
+
+    bool operator==(const Lugar&) const = default;
 };
 
 // Where the places are looked for; the program uses the user's own.
