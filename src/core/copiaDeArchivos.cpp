@@ -208,10 +208,7 @@ ResultadoArchivo Copia::sinEscribir(const std::string& ruta, std::string_view re
     const NombresDelDestino& nombres = arbol_.nombres();
     if (nombres.rechaza(nombre))
         return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::nombreNoAdmitido), 0, std::nullopt};
-    std::string plegada(relativa);
-    std::transform(plegada.begin(), plegada.end(), plegada.begin(),
-                   [](unsigned char letra) { return letra >= 'A' && letra <= 'Z' ? letra - 'A' + 'a' : letra; });
-    if (nombres.ignoraMayusculas && !escritosAlMirar_.insert(std::move(plegada)).second && nuevo)
+    if (nombres.ignoraMayusculas && !escritosAlMirar_.insert(sinMayusculas(relativa)).second && nuevo)
         return {ResultadoArchivo::Estado::fallido, errorPropio(FalloPropio::gemeloDeMayusculas), 0, std::nullopt};
     decidido(ruta, tipo, bytes);
     contarCopiado(bytes);

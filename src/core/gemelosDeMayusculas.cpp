@@ -50,6 +50,13 @@ bool leerNombres(int carpeta, std::unordered_set<std::string>& nombres)
 
 } // namespace
 
+std::string sinMayusculas(std::string_view texto)
+{
+    std::string plegado(texto);
+    std::transform(plegado.begin(), plegado.end(), plegado.begin(), sinMayuscula);
+    return plegado;
+}
+
 bool GemelosDeMayusculas::nombreDeOtro(const std::shared_ptr<Descriptor>& carpeta, int carpetaDeOrigen,
                                        const std::string& nombre)
 {

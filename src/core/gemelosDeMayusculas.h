@@ -10,8 +10,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <unordered_set>
+
+// The text with its ASCII letters in lower case: one name for FAT and exFAT.
+std::string sinMayusculas(std::string_view texto);
 
 class GemelosDeMayusculas {
 public:
