@@ -245,7 +245,9 @@ def irACarpeta(arbol, ruta):
     for _ in range(500):
         # Other folders may come and go in the tree meanwhile: each step reads it again.
         fila, hallados = esperar(lambda: filaDeRuta(arbol, partes), f"the folder tree's rows on the way to {ruta!r}")
-        actual = esperar(lambda: filaActual(arbol), "a current row in the folder tree")
+        # In a list, so that the first row (0) counts as found.
+        actual, = esperar(lambda: [fila] if (fila := filaActual(arbol)) is not None else None,
+                          "a current row in the folder tree")
         if actual == fila and hallados == len(partes):
             return
         if actual != fila:
