@@ -346,7 +346,10 @@ TEST_F(VentanaTest, UnDestinoDentroDelOrigenQuedaFueraYLaConfirmacionLoDice)
 {
     CarpetaTemporal tmp;
     tmp.escribir("origen/a.txt", "a");
-    tmp.escribir("origen/copia/a.txt", "a"); // the last backup
+    tmp.escribir("origen/copia/a.txt", "a"); // the last backup, up to date
+    struct stat origen {};
+    ASSERT_EQ(stat((tmp / "origen/a.txt").c_str(), &origen), 0);
+    fijarModificado(tmp / "origen/copia/a.txt", {origen.st_mtim.tv_sec, static_cast<std::int32_t>(origen.st_mtim.tv_nsec)});
     crear(tmp / "origen");
     plataforma.carpetas = {tmp / "origen/copia"};
     ventana->btnCarpeta2Click();
