@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,7 +21,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSocketNotifier>
-#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -29,13 +29,14 @@ namespace {
 
 // The tree shows the folders' names only: the other columns of the file
 // model (size, type, date) are not hidden but absent, so a screen reader is
-// not given them either.
-class SoloNombres final : public QSortFilterProxyModel {
+// not given them either. An identity proxy keeps no mapping of its own: a
+// sorting and filtering proxy lost track of folders that other programs made
+// and removed in a folder on show, and crashed on the next removal.
+class SoloNombres final : public QIdentityProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-protected:
-    bool filterAcceptsColumn(int columna, const QModelIndex&) const override { return columna == 0; }
+    int columnCount(const QModelIndex&) const override { return 1; }
 };
 
 bool existeCarpeta(const QString& carpeta)

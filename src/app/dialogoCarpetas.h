@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSortFilterProxyModel;
+class QIdentityProxyModel;
 class QTreeView;
 
 class DialogoCarpetas final : public QDialog {
@@ -61,7 +61,7 @@ private:
     FuentesDeLugares fuentes_;
     QFile montajes_;
     QFileSystemModel* modelo_;
-    QSortFilterProxyModel* nombres_;
+    QIdentityProxyModel* nombres_;
     QTreeView* arbol_ = nullptr;
     QLineEdit* ruta_;
     QListWidget* lugares_;

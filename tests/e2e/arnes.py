@@ -116,6 +116,7 @@ class Sesion:
 
     def __exit__(self, tipo, valor, traza):
         if tipo is not None:
+            self._informarDelPrograma()
             self._guardarCapturaDelFallo()
         self.cerrar()
         return False
@@ -382,6 +383,14 @@ class Sesion:
         with open(os.path.join(self.carpetaDePantalla, "Xvfb_screen0"), "rb") as archivo:
             datos = archivo.read()
         escribirPng(destino, *pixelesDeXwd(datos))
+
+    def _informarDelPrograma(self):
+        # Whether the program still ran at the failure tells a crash from a widget the test missed.
+        proceso = getattr(self, "proceso", None)
+        if proceso is None:
+            return
+        estado = "still running" if proceso.poll() is None else f"ended with status {proceso.returncode}"
+        print(f"e2e: tarvelo {estado} at the failure; its output:\n{self.salidaDeTarvelo()}", file=sys.stderr)
 
     def _guardarCapturaDelFallo(self):
         # Kept only where the caller asks for it, outside the removed folder.
