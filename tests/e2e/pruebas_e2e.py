@@ -335,12 +335,18 @@ def busquedaYLista(sesion):
     irAPrimeraFila(lista)
     tecla("Menu")
     tecla("Down")
-    sesion.esperarFoco(lambda objeto: objeto.getRole() == pyatspi.ROLE_MENU_ITEM and objeto.name == "Abrir",
-                       "the pop-up item 'Abrir'")
+    abrir = sesion.esperarFoco(lambda objeto: objeto.getRole() == pyatspi.ROLE_MENU_ITEM and objeto.name == "Abrir",
+                               "the pop-up item 'Abrir'")
+    menu = abrir.parent
     tecla("Return")
     sesion.esperarAbierto(urlDeArchivo(porTamano[0]))
 
-    # A double click opens the row clicked.
+    # A double click opens the row clicked. It goes to the list once the
+    # menu is gone and the keyboard is back on the list, the first row
+    # current: a click while the menu closes only closes it.
+    sesion.esperarCierre(menu, "the row menu")
+    sesion.esperarFoco(lambda objeto: objeto == lista or objeto.parent == lista, "the list after the menu")
+    esperarFilaActual(lista, 0, "after the menu")
     clic(celda(lista, 2), "b1d")
     sesion.esperarAbierto(urlDeArchivo(porTamano[3]))
     igual(sesion.abiertos(), [urlDeArchivo(porTamano[0]), urlDeArchivo(porTamano[3])], "everything opened")
