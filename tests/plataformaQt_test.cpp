@@ -106,6 +106,45 @@ TEST(PlataformaQt, CadaMensajeConSusBotonesYElSimpleCentradoEnLaPantalla)
     }
 }
 
+TEST(PlataformaQt, ElTextoDelMensajeSeAjustaComoUnParrafo)
+{
+    // Short lines each keep a line of their own; a long one wraps at a
+    // reading width, not at the narrow width the box would take by itself.
+    const QString confirmacion = QStringLiteral("Va a copiar 4 archivos en /media/usuario/DISCO/respaldo/hoy\n"
+                                                "Tamaño total 8 KB.\nNuevos: 4. A reemplazar o preguntar: 0. Al día, "
+                                                "se dejan: 0.\n¿Continuar?");
+    const QString largo = QStringLiteral("No se pudo leer la carpeta ") + QStringLiteral("de origen ").repeated(30);
+    QWidget dueno;
+    dueno.show();
+    PlataformaQt plataforma;
+    for (const QString& texto : {confirmacion, largo}) {
+        SCOPED_TRACE(texto.left(30).toStdString());
+        alAbrirseLaModal([&](QWidget& modal) {
+            const auto* etiqueta = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(etiqueta, nullptr);
+            const QFontMetrics medidas(etiqueta->font());
+            const int renglon = medidas.lineSpacing();
+            const QStringList lineas = texto.split(u'\n');
+            int masLarga = 0;
+            for (const QString& linea : lineas)
+                masLarga = std::max(masLarga, medidas.horizontalAdvance(linea));
+            if (texto == confirmacion) {
+                EXPECT_GE(etiqueta->width(), masLarga);
+                EXPECT_LT(etiqueta->height(), (lineas.size() + 1) * renglon);
+            } else {
+                EXPECT_LE(etiqueta->width(), medidas.averageCharWidth() * 80);
+                EXPECT_GE(etiqueta->width(), medidas.averageCharWidth() * 60);
+                // Every wrapped line but the last is nearly full.
+                const int lineasEsperadas = masLarga / etiqueta->width() + 1;
+                EXPECT_LT(etiqueta->height(), (lineasEsperadas + 1) * renglon);
+            }
+            EXPECT_TRUE(modal.screen()->availableGeometry().contains(modal.frameGeometry()));
+            static_cast<QMessageBox&>(modal).buttons().front()->click();
+        });
+        plataforma.mensaje(&dueno, TipoMensaje::pregunta, texto, QStringLiteral("Tarvelo"));
+    }
+}
+
 // A screen reader as the yield sees it: an object of the program on the bus
 // that gets one call after another, each asked once the one before is
 // answered, until the reader has asked as many as it means to.

@@ -41,6 +41,25 @@ private:
     bool centrada_;
 };
 
+// The text wraps as a paragraph: the label is as wide as its longest line,
+// up to a reading width of about 80 characters (less on a narrow screen).
+// The box's own narrower limit, which the scale factor shrinks, would leave
+// single words on lines of their own.
+void anchoDeParrafo(QMessageBox& caja)
+{
+    auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (etiqueta == nullptr)
+        return;
+    const QFontMetrics medidas(etiqueta->font());
+    int masLarga = 0;
+    for (const QString& linea : caja.text().split(u'\n'))
+        masLarga = std::max(masLarga, medidas.horizontalAdvance(linea));
+    const QScreen* pantalla = caja.screen();
+    const int limite = pantalla != nullptr ? pantalla->availableGeometry().width() * 3 / 4 : 800;
+    const int caracter = medidas.averageCharWidth();
+    etiqueta->setMinimumWidth(std::min({masLarga + caracter, caracter * 80, limite}));
+}
+
 } // namespace
 
 // The replace question's text with the path shortened in its middle, so
@@ -86,6 +105,7 @@ Respuesta PlataformaQt::mostrar(QWidget* dueno, TipoMensaje tipo, const QString&
     caja.setWindowFlags(soloCerrar(caja.windowFlags()));
     caja.setWindowTitle(titulo);
     caja.setText(texto);
+    anchoDeParrafo(caja);
     // The buttons that answer, each with its answer; none: the box only informs.
     std::vector<std::pair<QPushButton*, Respuesta>> respuestas;
     const auto boton = [&](const char* texto, QMessageBox::ButtonRole papel, Respuesta respuesta) {

@@ -356,6 +356,14 @@ class Sesion:
         with ConexionX(self.entorno["DISPLAY"]) as x:
             return x.botonesDelMarco(ventana)
 
+    def pedidoDeDialogo(self, titulo):
+        """What a dialog asks of the window manager: its types, the title of
+        the window it is transient for, its frame's buttons (as botonesDelMarco)."""
+        ventana = self.ventanaX(titulo)
+        with ConexionX(self.entorno["DISPLAY"]) as x:
+            dueno = x.transitoriaDe(ventana)
+            return x.tipos(ventana), x.titulo(dueno) if dueno else None, x.botonesDelMarco(ventana)
+
     def marcoDeVentana(self, titulo):
         """The window's rectangle on the screen with its frame, and the screen's size."""
         ventana = self.ventanaX(titulo)
@@ -719,13 +727,26 @@ class ConexionX:
     def titulo(self, ventana):
         return (self._propiedad(ventana, "_NET_WM_NAME", "UTF8_STRING", 8) or b"").decode("utf-8", "replace")
 
-    def acciones(self, ventana):
-        nombres = set()
-        for atomo in self._propiedad(ventana, "_NET_WM_ALLOWED_ACTIONS", "ATOM", 32) or []:
+    def _atomos(self, ventana, nombre):
+        """The names of the atoms a property lists, in its order."""
+        nombres = []
+        for atomo in self._propiedad(ventana, nombre, "ATOM", 32) or []:
             texto = self.x.XGetAtomName(self.conexion, atomo)
-            nombres.add(ctypes.string_at(texto).decode())
+            nombres.append(ctypes.string_at(texto).decode())
             self.x.XFree(texto)
         return nombres
+
+    def acciones(self, ventana):
+        return set(self._atomos(ventana, "_NET_WM_ALLOWED_ACTIONS"))
+
+    def tipos(self, ventana):
+        """The window's types, the one it prefers first."""
+        return self._atomos(ventana, "_NET_WM_WINDOW_TYPE")
+
+    def transitoriaDe(self, ventana):
+        """The window this one is a dialog of (WM_TRANSIENT_FOR), or None."""
+        duenos = self._propiedad(ventana, "WM_TRANSIENT_FOR", "WINDOW", 32)
+        return duenos[0] if duenos else None
 
     def botonesDelMarco(self, ventana):
         """The title-bar buttons the window asks for (Motif hints): a set of

@@ -335,12 +335,18 @@ def busquedaYLista(sesion):
     irAPrimeraFila(lista)
     tecla("Menu")
     tecla("Down")
-    sesion.esperarFoco(lambda objeto: objeto.getRole() == pyatspi.ROLE_MENU_ITEM and objeto.name == "Abrir",
-                       "the pop-up item 'Abrir'")
+    abrir = sesion.esperarFoco(lambda objeto: objeto.getRole() == pyatspi.ROLE_MENU_ITEM and objeto.name == "Abrir",
+                               "the pop-up item 'Abrir'")
+    menu = abrir.parent
     tecla("Return")
     sesion.esperarAbierto(urlDeArchivo(porTamano[0]))
 
-    # A double click opens the row clicked.
+    # A double click opens the row clicked. It goes to the list once the
+    # menu is gone and the keyboard is back on the list, the first row
+    # current: a click while the menu closes only closes it.
+    sesion.esperarCierre(menu, "the row menu")
+    sesion.esperarFoco(lambda objeto: objeto == lista or objeto.parent == lista, "the list after the menu")
+    esperarFilaActual(lista, 0, "after the menu")
     clic(celda(lista, 2), "b1d")
     sesion.esperarAbierto(urlDeArchivo(porTamano[3]))
     igual(sesion.abiertos(), [urlDeArchivo(porTamano[0]), urlDeArchivo(porTamano[3])], "everything opened")
@@ -587,29 +593,70 @@ def lectorDePantalla(sesion):
 
 # ----- on a desktop: the window manager's frames and the screen -----------------------
 
+# Every dialog of the program, in the order one session meets them: what it
+# is, how it opens (None: it follows the answer to the one before), the start
+# of its message (None: a window, no message box), the button that closes
+# it, and whether it is fixed in size (the folder browser can be resized).
+DIALOGOS = [
+    ("the help window", lambda p: tecla("F1"), None, "Aceptar", True),
+    ("the About window", lambda p: p.elegirDelMenu("Ayuda", "Acerca de Tarvelo"), None, "Cerrar ventana", True),
+    ("the folder browser", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)), None, "Cancelar", False),
+    ("the reset question", lambda p: p.elegirDelMenu("Archivo", "Restablecer valores iniciales"), "¿", "No", True),
+    ("a message box", lambda p: p.elegirDelMenu("Archivo", "Ver el registro de la última copia"),
+     "Todavía no se hizo ninguna copia.", "Aceptar", True),
+    ("the copy's confirmation", lambda p: pulsarAbriendoVentana(p.boton("Copiar!")), "Va a copiar", "Sí", True),
+    ("the replace question", None, "El archivo de destino ", "Cancelar", True),
+    ("the copy's end message", None, "Copia cancelada: ", "Aceptar", True),
+]
+
+
+def guardarDestino(sesion, destino):
+    """The destination folder, as a first run would have saved it."""
+    carpeta = os.path.join(sesion.entorno["XDG_CONFIG_HOME"], "Tarvelo")
+    os.makedirs(carpeta, exist_ok=True)
+    with open(os.path.join(carpeta, "tarvelo.conf"), "w") as ajustes:
+        ajustes.write(f"[General]\ndestino={destino}\n")
+
+
 @enPantalla("1280x1024")
 @escenario
 def marcosYPantalla(sesion):
     """Under a window manager: dialogs offer only closing; at twice the scale the window fits the screen."""
-    # Each dialog asks the window manager for a title bar with a close
-    # button only, and can be closed.
-    dialogos = [  # title, how it opens, the button that closes it
-        ("Acerca de Tarvelo 1.0", lambda p: p.elegirDelMenu("Ayuda", "Acerca de Tarvelo"), "Cerrar ventana"),
-        ("Seleccionar carpeta", lambda p: pulsarAbriendoVentana(p.botonDeCarpeta(0)), "Cancelar"),
-        ("Tarvelo", lambda p: p.elegirDelMenu("Archivo", "Restablecer valores iniciales"), "No"),
-    ]
-    principal = VentanaPrincipal(sesion)
-    for titulo, abrir, cerrar in dialogos:
-        abrir(principal)
-        ventana = sesion.esperarVentana(titulo, f"the dialog {titulo!r}", roles=(pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
-        acciones = esperar(lambda: sesion.accionesDeVentana(titulo), f"the window manager's actions of {titulo!r}")
-        comprobar("_NET_WM_ACTION_CLOSE" in acciones, f"{titulo!r} can be closed: {sorted(acciones)}")
-        botones = sesion.botonesDeVentana(titulo)
+    # Each dialog is a dialog of the main window and asks the window manager
+    # for a title bar with a close button only. Openbox (3.6) keeps a
+    # minimise button on every window but menus and toolbars whatever the
+    # hints ask (its client.c ignores the Motif functions to iconify and
+    # maximise); minimising a dialog there takes the main window it belongs
+    # to along with it. It drops maximising where the size is fixed.
+    origen = armarOrigen(sesion)
+    destino = os.path.join(sesion.carpeta, "respaldo")
+    escribir(destino, "a.txt", contenido("a.txt", 300, "viejo"), 20 * DIA)
+    guardarDestino(sesion, destino)
+    principal = VentanaPrincipal(sesion, origen)
+    principal.buscarYEsperar(4, "8 KB")
+    for que, abrir, inicio, cerrar, fijo in DIALOGOS:
+        if abrir:
+            sesion.activarPrincipal(principal.ventana)
+            abrir(principal)
+        if inicio is None:
+            ventana = sesion.esperarVentana(lambda titulo: titulo != principal.ventana.name, que,
+                                            roles=(pyatspi.ROLE_DIALOG,))
+        else:
+            ventana = esperarMensaje(sesion, lambda t: t.startswith(inicio), que)
+        titulo = ventana.name
+        tipos, dueno, botones = esperar(lambda: sesion.pedidoDeDialogo(titulo), f"the window of {que}")
+        igual(tipos[:1], ["_NET_WM_WINDOW_TYPE_DIALOG"], f"the window type of {que}")
+        igual(dueno, principal.ventana.name, f"the window {que} is a dialog of")
         comprobar(botones is not None and not botones & {"minimizar", "maximizar"},
-                  f"{titulo!r} asks for a close button only: {botones}")
+                  f"{que} asks for a close button only: {botones}")
+        acciones = sesion.accionesDeVentana(titulo)
+        comprobar("_NET_WM_ACTION_CLOSE" in acciones, f"{que} can be closed: {sorted(acciones)}")
+        igual("_NET_WM_ACTION_RESIZE" not in acciones, fijo, f"{que} fixed in size ({sorted(acciones)})")
+        if fijo:
+            comprobar(not acciones & {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"},
+                      f"{que} cannot be maximised: {sorted(acciones)}")
         pulsar(esperarControl(ventana, pyatspi.ROLE_PUSH_BUTTON, cerrar))
-        sesion.esperarCierre(ventana, titulo)
-        principal.sesion.activarPrincipal(principal.ventana)
+        sesion.esperarCierre(ventana, que)
     detenerGrupo(sesion.proceso)
 
     # At twice the scale the drawn window is taller and wider than this
