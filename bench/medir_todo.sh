@@ -53,17 +53,7 @@ listar "listar 200k, 10% recientes (-d 30)" 30 "-mtime -31"
 listar "listar 200k, todos (-d 999999999)" 999999999 ""
 $frio && exit 0
 
-# The window's search time is measured inside the program (count, scan and
-# rows into the list), against the command line's whole run.
-busqueda() { build/bench/bench_busquedaVentana "$arbol" "$1" 2>/dev/null | sed -E 's/.*: ([0-9.]+) s.*/\1/' | awk '{ printf "%d\n", $1 * 1000000 }'; }
-for dias in 30 999999999; do
-  t_v=(); t_c=()
-  for ((i = -1; i < veces; i++)); do
-    v=$(busqueda "$dias"); c=$(medir "$cli" -d "$dias" "$arbol")
-    [ "$i" -ge 0 ] && t_v+=("$v") && t_c+=("$c")
-  done
-  informar "búsqueda en la ventana, -d $dias" "$(printf '%s\n' "${t_v[@]}" | mediana)" "$(printf '%s\n' "${t_c[@]}" | mediana)"
-done
+bench/ventanaContraCli.sh "$arbol" "$veces" 30 999999999
 
 bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
 bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1p

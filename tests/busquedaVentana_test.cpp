@@ -31,6 +31,23 @@ namespace {
 
 constexpr std::int64_t dia = 86400;
 
+// Shows every event of an object to a function, for as long as it lives.
+class FiltroDeEventos final : public QObject {
+public:
+    FiltroDeEventos(QObject* objeto, std::function<void(QEvent*)> alEvento) : alEvento_(std::move(alEvento))
+    {
+        objeto->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        alEvento_(evento);
+        return false;
+    }
+    std::function<void(QEvent*)> alEvento_;
+};
+
 class BusquedaVentanaTest : public VentanaTest {
 protected:
     // A tree with two recent files and one from last year.
@@ -519,13 +536,29 @@ TEST_F(ConcurrenciaTest, DetenerAlEmpezarYDuranteLaBusqueda)
     }
 }
 
-TEST_F(BusquedaVentanaTest, ElTemporizadorMueveLaBarra)
+TEST_F(BusquedaVentanaTest, ElTemporizadorMueveLaBarraYNoRepintaLaBarraOcupada)
 {
+    // A bar with a maximum takes the files examined; a busy bar (no count
+    // yet) is not painted again at each tick, as a new value would make Qt
+    // paint it at once.
     crear();
+    ventana->ListView1->hide(); // as a search hides it, uncovering the bar
+    QCoreApplication::processEvents();
+    int pintadas = 0;
+    FiltroDeEventos contarPintadas(ventana->ProgressBar, [&](QEvent* evento) {
+        pintadas += evento->type() == QEvent::Paint ? 1 : 0;
+    });
     ventana->ProgressBar->setMaximum(10);
     archivosRevisados = 4;
     ventana->TimerProgresoTimer();
     EXPECT_EQ(ventana->ProgressBar->value(), 4);
+    EXPECT_EQ(pintadas, 1);
+    ventana->ProgressBar->setRange(0, 0);
+    QCoreApplication::processEvents();
+    pintadas = 0;
+    for (archivosRevisados = 5; archivosRevisados < 50; ++archivosRevisados)
+        ventana->TimerProgresoTimer();
+    EXPECT_EQ(pintadas, 0);
 }
 
 } // namespace

@@ -17,10 +17,10 @@ TEST(TextosEnBloques, TextosQueLlenanBloquesYUnoMasLargoQueUnBloque)
 {
     TextosEnBloques textos;
     std::vector<std::string> guardados;
-    for (int i = 0; guardados.size() < 40000; ++i) // about 2.5 blocks
+    for (int i = 0; guardados.size() < 80000; ++i) // about 2.5 blocks
         guardados.push_back("/carpeta/" + std::string(static_cast<std::size_t>(i % 61), 'x') + std::to_string(i));
-    guardados.insert(guardados.begin() + 20000, std::string(3 << 20, 'L'));
-    guardados.insert(guardados.begin() + 20001, "");
+    guardados.insert(guardados.begin() + 40000, std::string(5 << 20, 'L'));
+    guardados.insert(guardados.begin() + 40001, "");
     std::vector<std::uint32_t> numeros;
     for (const std::string& texto : guardados)
         numeros.push_back(textos.guardar(texto));

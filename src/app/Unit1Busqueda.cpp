@@ -167,7 +167,10 @@ void TForm1::TimerProgresoTimer()
 {
     // The bar repaints itself at once when the new value changes its look;
     // painting it again for nothing would cost more than the scan between
-    // two ticks.
+    // two ticks. A busy bar (no count yet) shows no position, yet Qt paints
+    // it again for every new value: some 3 ms a tick, most of a yield.
+    if (ProgressBar->maximum() == 0)
+        return;
     ProgressBar->setValue(archivosRevisados);
 }
 
