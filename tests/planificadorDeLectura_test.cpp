@@ -189,6 +189,50 @@ TEST(PlanificadorDeLecturaTest, Casos)
                     + "; " + pasos + "; permitidas " + std::to_string(prueba.adelantadasPermitidas());
          },
          "a; entregada: f g; origen en el recorrido, a en un hilo, a en el recorrido; permitidas 1"},
+        {"mientras el recorrido espera un descriptor, los hilos no abren lo que se les había dado",
+         [](Escena& prueba) {
+             prueba.tmp.escribir("origen/a/f");
+             prueba.tmp.escribir("origen/b/g");
+             // The first step of a or b, whichever the listing gives first, is held.
+             auto llegada = std::make_shared<std::promise<void>>();
+             std::promise<void> soltar;
+             prueba.antesDelPaso = [llegada, soltado = soltar.get_future().share(),
+                                    primera = true](Tarea& tarea) mutable -> std::optional<ResultadoPaso> {
+                 if ((tarea.nombre == "a" || tarea.nombre == "b") && std::exchange(primera, false)) {
+                     llegada->set_value();
+                     soltado.wait();
+                 }
+                 return std::nullopt;
+             };
+             auto raiz = prueba.raiz(1);
+             llegada->get_future().wait();
+             EsperaDeDescriptor espera;
+             const bool hubo = prueba.planificador->esperarDescriptor(espera);
+             // The step handed out and not started is the walk's again.
+             int sinAbrir = 0;
+             for (const LotePtr& leido : raiz->lotes)
+                 for (const EntradaLeida& entrada : leido->entradas)
+                     sinAbrir += entrada.subcarpeta && entrada.subcarpeta->estado == EstadoTarea::sinAbrir;
+             soltar.set_value();
+             std::shared_ptr<Tarea> a, b;
+             LotePtr lote;
+             int error = 0;
+             while (prueba.planificador->tomarLote(*raiz, lote, error))
+                 for (EntradaLeida& entrada : lote->entradas)
+                     (entrada.nombre == "a" ? a : entrada.nombre == "b" ? b : entrada.subcarpeta) =
+                         std::move(entrada.subcarpeta);
+             prueba.planificador->soltar(*raiz, std::move(lote));
+             std::string texto = (hubo ? "hubo descriptor, " : "no hubo descriptor, ") + std::to_string(sinAbrir)
+                                 + " sin abrir";
+             for (auto* sub : {&a, &b})
+                 texto += "; " + (prueba.planificador->entregar(**sub, error) ? prueba.entradas(**sub) : "error");
+             prueba.pasosDados();
+             const auto enUnHilo = std::count_if(prueba.pasos.begin(), prueba.pasos.end(), [](const std::string& p) {
+                 return p.ends_with(" en un hilo");
+             });
+             return texto + "; pasos en un hilo " + std::to_string(enUnHilo) + " de " + std::to_string(prueba.pasos.size());
+         },
+         "hubo descriptor, 1 sin abrir; f; g; pasos en un hilo 1 de 3"},
         {"un listado compartido de una carpeta que no cambió se toma",
          [](Escena& prueba) {
              prueba.tmp.escribir("origen/f");

@@ -1,6 +1,7 @@
 // The scheduler's threads, from its making to its end: taken from the run's
-// share, below the walk's priority, each running the step of the first
-// queued task; more join while the steps wait for the disk.
+// share, below the walk's priority, each running the first step the walk
+// handed out and handing it back; the walk adds more while the steps wait
+// for the disk.
 #include "planificadorDeLectura.h"
 
 #include <pthread.h>
@@ -54,13 +55,17 @@ PlanificadorDeLectura::~PlanificadorDeLectura()
     trabajo_.notify_all();
     for (std::thread& hilo : hilos_)
         hilo.join();
+    // The steps handed back last are published, with no thread to hand
+    // more to: each task ends in its state.
+    hilos_.clear();
+    ponerAlDia();
 }
 
 void PlanificadorDeLectura::iniciarHilos(unsigned cantidad)
 {
-    const std::lock_guard cierre(mutex_);
     for (unsigned i = 0; i < cantidad; ++i)
         sumarHilo();
+    repartir();
 }
 
 void PlanificadorDeLectura::trabajar()
@@ -70,19 +75,17 @@ void PlanificadorDeLectura::trabajar()
         std::shared_ptr<Tarea> tarea;
         {
             std::unique_lock cierre(mutex_);
-            trabajo_.wait(cierre, [this] { return fin_ || hayTrabajo(); });
+            trabajo_.wait(cierre, [this] { return fin_ || !encargos_.empty(); });
             if (fin_)
                 return;
-            tarea = tomarTrabajo();
-            if (!tarea)
-                continue;
+            tarea = std::move(encargos_.front());
+            encargos_.pop_front();
         }
         auto [resultado, espero] = avanzarMidiendo(*tarea);
-        // The task and the discarded lotes go after the lock: freeing them
-        // may close descriptors.
-        std::vector<LotePtr> basura;
         const std::lock_guard cierre(mutex_);
-        publicar(*tarea, std::move(resultado), espero, basura, true);
+        hechos_.push_back({std::move(tarea), std::move(resultado), espero});
+        if (esperando_)
+            listo_.notify_one();
     }
 }
 
@@ -119,8 +122,6 @@ void PlanificadorDeLectura::contarEspera(std::optional<bool> medido)
 // walk's thread as before.
 void PlanificadorDeLectura::sumarHilo()
 {
-    if (fin_)
-        return;
     Vale vale = cupoHilos_.tomar();
     if (!vale)
         return;

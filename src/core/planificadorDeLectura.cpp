@@ -1,10 +1,10 @@
-// The life of a task (EstadoTarea), each change under the lock:
+// The life of a task (EstadoTarea), each change made by the walk:
 //
 //                  found by its folder's step          handed to the walk
 //   sinAbrir ------------------------------> porAbrir      (sinAbrir, porAbrir,
 //     ^  |                                      |          porLeer, enPausa:
-//     |  |  the walk asks            a thread   |          the walk runs the
-//     |  +------------------+  +----------------+          step itself)
+//     |  |  the walk asks           handed to   |          the walk runs the
+//     |  +------------------+  +--- a thread ---+          step itself)
 //     |                     v  v
 //     +--- descriptors ---- enCurso <------------ porLeer <----+
 //          ran short          |   \                            |
@@ -13,33 +13,37 @@
 //                         terminada       or read only when
 //                                         the walk asks)
 //
+//   enCurso: the step is handed to a thread (in encargos_), runs, or has
+//   run and waits in hechos_ until the walk publishes it.
 //   Given back while the walk waits for a descriptor (esperarDescriptor):
+//   a step handed out and not started -> sinAbrir (not opened) or enPausa;
 //   a folder opened ahead in porLeer, enPausa or terminada -> sinAbrir.
-//   Dropped by the walk: enCurso -> enCursoCancelada -> (step ends) -> cancelada;
+//   Dropped by the walk: enCurso -> enCursoCancelada -> (published) -> cancelada;
 //   any other state -> cancelada.
 //
 // What the lock guards:
 //
 // | what                                    | who changes it                     |
 // |-----------------------------------------|------------------------------------|
-// | every task's estado, lotes, adelanto    | the walk and the threads, locked   |
-// | porAbrir_, porLeer_ (the queued tasks)  | with estado, in pasarA             |
-// | adelantadas_ (holding an adelanto)      | with adelanto                      |
-// | esperada_, esperasSeguidas_, delDisco_  | the walk and the threads, locked   |
-// | fin_, hilos_, valesDeHilos_             | the walk, locked                   |
-// | noAbrirAdelante_                        | the walk, locked                   |
-// | sinDescriptores_                        | the walk alone                     |
-// | a task's reading fields (the step's)    | not the lock: whoever runs the     |
-// |                                         | step (enCurso) alone; read by      |
-// |                                         | others locked, while none runs;    |
-// |                                         | reset locked when given back       |
+// | encargos_ (steps handed out)            | the walk pushes and takes back,    |
+// |                                         | a thread takes the first           |
+// | hechos_ (steps run)                     | a thread pushes, the walk empties  |
+// | esperando_                              | the walk                           |
+// | fin_                                    | the walk, at the end               |
+// | everything else of the scheduler, every | not the lock: the walk alone       |
+// | task's estado, lotes, adelanto          |                                    |
+// | a task's reading fields (the step's)    | not the lock: the thread that took |
+// |                                         | its step from encargos_ until it   |
+// |                                         | pushes it to hechos_; else the walk|
 //
-// Who decides: the walk takes what it needs next, running its step itself
-// unless a thread is at it; the threads take the first queued task in the
-// walk's order; whoever ran a step publishes it (queues its subfolders and
-// puts the task back), under the lock.
+// Who decides: the walk, always. Each time it comes to the scheduler it
+// publishes the steps the threads ran (queues their subfolders, puts the
+// tasks back), hands the threads the first queued tasks in its order, and
+// takes what it needs next, running that step itself unless a thread is at
+// it. The threads take the first step handed out, run it, hand it back.
 #include "planificadorDeLectura.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <functional>
@@ -48,6 +52,9 @@ namespace {
 
 // Lotes of one folder read ahead of the walk.
 constexpr std::size_t lotesAdelantados = 4;
+// Steps handed to the threads and not started, per thread: enough to keep
+// them busy while the walk takes a lote's entries.
+constexpr std::size_t encargosPorHilo = 2;
 // How long the walk waits for a step before it yields.
 constexpr std::chrono::milliseconds intervaloDeEspera{2};
 
@@ -80,20 +87,18 @@ bool PlanificadorDeLectura::PorClave::operator()(const Tarea* a, const Tarea* b)
 bool PlanificadorDeLectura::entregar(Tarea& tarea, int& error)
 {
     for (EsperaDeDescriptor espera;;) {
-        {
-            std::vector<LotePtr> basura;
-            std::unique_lock cierre(mutex_);
-            liberarAdelanto(tarea);
-            while (tarea.estado == EstadoTarea::enCurso || !tarea.abierta())
-                hacerOEsperar(tarea, cierre, basura);
-            error = tarea.errorAlAbrir;
-            if (!faltanDescriptores(error)) {
-                tarea.contenedora.reset();
-                noAbrirAdelante_ = false;
-                return error == 0;
-            }
-            tarea.errorAlAbrir = 0;
+        ponerAlDia();
+        liberarAdelanto(tarea);
+        while (tarea.estado == EstadoTarea::enCurso || !tarea.abierta())
+            hacerOEsperar(tarea);
+        error = tarea.errorAlAbrir;
+        if (!faltanDescriptores(error)) {
+            tarea.contenedora.reset();
+            noAbrirAdelante_ = false;
+            repartir();
+            return error == 0;
         }
+        tarea.errorAlAbrir = 0;
         if (!esperarDescriptor(espera))
             return false;
     }
@@ -105,47 +110,101 @@ bool PlanificadorDeLectura::esperarDescriptor(EsperaDeDescriptor& espera)
     // again at every folder would only make it slower.
     if (sinDescriptores_)
         return false;
-    {
-        // Closed after the lock, with the lotes they held.
-        std::vector<LotePtr> basura;
-        std::vector<std::shared_ptr<Descriptor>> cerrar;
-        const std::lock_guard cierre(mutex_);
-        cupoAdelantadas_.reducir();
-        noAbrirAdelante_ = true;
-        devolverAdelantadas(basura, cerrar);
-    }
+    cupoAdelantadas_.reducir();
+    noAbrirAdelante_ = true;
+    retirarEncargos();
+    devolverAdelantadas();
     sinDescriptores_ = !espera.otraVez();
     return !sinDescriptores_;
 }
 
 bool PlanificadorDeLectura::tomarLote(Tarea& tarea, LotePtr& lote, int& error)
 {
-    std::vector<LotePtr> basura;
-    std::unique_lock cierre(mutex_);
     if (lote)
-        descartar(std::move(lote), basura);
+        descartar(std::move(lote));
+    ponerAlDia();
     for (;;) {
         if (!tarea.lotes.empty()) {
             lote = std::move(tarea.lotes.front());
             tarea.lotes.pop_front();
             seguir(tarea);
+            repartir();
             return true;
         }
         if (tarea.estado == EstadoTarea::terminada) {
             error = tarea.errorListado;
             return false;
         }
-        hacerOEsperar(tarea, cierre, basura);
+        hacerOEsperar(tarea);
     }
 }
 
 void PlanificadorDeLectura::soltar(Tarea& tarea, LotePtr lote)
 {
-    std::vector<LotePtr> basura;
-    const std::lock_guard cierre(mutex_);
     if (lote)
-        descartar(std::move(lote), basura);
-    cancelar(tarea, basura);
+        descartar(std::move(lote));
+    cancelar(tarea);
+}
+
+// The steps the threads ran, published; then the threads get more.
+void PlanificadorDeLectura::ponerAlDia()
+{
+    {
+        const std::lock_guard cierre(mutex_);
+        recogidos_.swap(hechos_);
+    }
+    for (PasoHecho& hecho : recogidos_)
+        publicar(*hecho.tarea, std::move(hecho.resultado), hecho.espero, true);
+    recogidos_.clear();
+    repartir();
+}
+
+// The first queued tasks in the walk's order, handed to the threads until
+// each has a few steps waiting.
+void PlanificadorDeLectura::repartir()
+{
+    const std::lock_guard cierre(mutex_);
+    const std::size_t maximo = encargosPorHilo * hilos_.size();
+    while (encargos_.size() < maximo) {
+        std::shared_ptr<Tarea> tarea = tomarTrabajo();
+        if (!tarea)
+            return;
+        encargos_.push_back(std::move(tarea));
+        trabajo_.notify_one();
+    }
+}
+
+// The task's step, when it is handed out and no thread has started it, is
+// the walk's again; false when a thread runs it or has run it.
+bool PlanificadorDeLectura::retirar(Tarea& tarea)
+{
+    const std::lock_guard cierre(mutex_);
+    const auto encargo = std::find_if(encargos_.begin(), encargos_.end(),
+                                      [&tarea](const std::shared_ptr<Tarea>& otra) { return otra.get() == &tarea; });
+    if (encargo == encargos_.end())
+        return false;
+    encargos_.erase(encargo);
+    return true;
+}
+
+// Every step handed out and not started, taken back: those that would open
+// a folder are left to the walk, which opens it when it gets there.
+void PlanificadorDeLectura::retirarEncargos()
+{
+    std::deque<std::shared_ptr<Tarea>> retirados;
+    {
+        const std::lock_guard cierre(mutex_);
+        retirados.swap(encargos_);
+    }
+    for (const auto& tarea : retirados) {
+        if (tarea->descriptor) {
+            pasarA(*tarea, EstadoTarea::enPausa);
+            seguir(*tarea);
+        } else {
+            liberarAdelanto(*tarea);
+            pasarA(*tarea, EstadoTarea::sinAbrir);
+        }
+    }
 }
 
 // The walk needs the next step of the task: it runs it itself unless a
@@ -154,8 +213,7 @@ void PlanificadorDeLectura::soltar(Tarea& tarea, LotePtr lote)
 // thread at the task does not get a processor. Once steps wait for the disk
 // it waits instead, yielding every few milliseconds: a step from the disk
 // would keep it from yielding for long.
-void PlanificadorDeLectura::hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre,
-                                          std::vector<LotePtr>& basura)
+void PlanificadorDeLectura::hacerOEsperar(Tarea& tarea)
 {
     assert(tarea.estado != EstadoTarea::cancelada && tarea.estado != EstadoTarea::enCursoCancelada);
     std::shared_ptr<Tarea> otra;
@@ -163,46 +221,45 @@ void PlanificadorDeLectura::hacerOEsperar(Tarea& tarea, std::unique_lock<std::mu
     if (tarea.estado != EstadoTarea::enCurso) {
         pasarA(tarea, EstadoTarea::enCurso);
         paso = &tarea;
-    } else if (!delDisco_ && hayTrabajo() && (otra = tomarTrabajo())) {
+    } else if (retirar(tarea)) {
+        paso = &tarea;
+    } else if (!delDisco_ && (otra = tomarTrabajo())) {
         paso = otra.get();
     }
     if (!paso) {
-        esperada_ = &tarea;
-        const bool aTiempo = listo_.wait_for(cierre, intervaloDeEspera) == std::cv_status::no_timeout;
-        esperada_ = nullptr;
-        if (!aTiempo)
-            ceder(cierre);
+        esperarHechos();
         return;
     }
-    cierre.unlock();
     auto [resultado, espero] = avanzarMidiendo(*paso);
-    cierre.lock();
-    publicar(*paso, std::move(resultado), espero, basura, otra != nullptr);
+    publicar(*paso, std::move(resultado), espero, otra != nullptr);
     if (otra)
-        ceder(cierre);
+        ceder();
+    ponerAlDia();
 }
 
-void PlanificadorDeLectura::ceder(std::unique_lock<std::mutex>& cierre)
+// Until a thread hands a step back, yielding after intervaloDeEspera.
+void PlanificadorDeLectura::esperarHechos()
 {
-    if (!alEsperar_)
-        return;
-    cierre.unlock();
-    alEsperar_();
-    cierre.lock();
+    bool aTiempo = false;
+    {
+        std::unique_lock cierre(mutex_);
+        esperando_ = true;
+        aTiempo = listo_.wait_for(cierre, intervaloDeEspera, [this] { return !hechos_.empty(); });
+        esperando_ = false;
+    }
+    if (!aTiempo)
+        ceder();
+    ponerAlDia();
 }
 
-
-bool PlanificadorDeLectura::hayTrabajo() const
+void PlanificadorDeLectura::ceder()
 {
-    return !porLeer_.empty() || (!porAbrir_.empty() && puedeAbrirAdelante());
+    if (alEsperar_)
+        alEsperar_();
 }
 
-bool PlanificadorDeLectura::puedeAbrirAdelante() const
-{
-    return !noAbrirAdelante_ && cupoAdelantadas_.hayLugar();
-}
-
-// The task first in the walk's order among those that can go on.
+// The task first in the walk's order among those that can go on, its step
+// taken (enCurso); nullptr when none can.
 std::shared_ptr<Tarea> PlanificadorDeLectura::tomarTrabajo()
 {
     Tarea* tarea = porLeer_.empty() ? nullptr : *porLeer_.begin();
@@ -219,13 +276,10 @@ std::shared_ptr<Tarea> PlanificadorDeLectura::tomarTrabajo()
     return tarea->shared_from_this();
 }
 
-void PlanificadorDeLectura::publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero,
-                                     std::vector<LotePtr>& basura, bool adelante)
+void PlanificadorDeLectura::publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero, bool adelante)
 {
     contarEspera(espero);
     if (tarea.estado == EstadoTarea::enCursoCancelada) {
-        if (paso.lote)
-            basura.push_back(std::move(paso.lote));
         pasarA(tarea, EstadoTarea::cancelada);
         return;
     }
@@ -252,8 +306,6 @@ void PlanificadorDeLectura::publicar(Tarea& tarea, ResultadoPaso paso, std::opti
         pasarA(tarea, EstadoTarea::enPausa);
         seguir(tarea);
     }
-    if (esperada_ == &tarea)
-        listo_.notify_one();
 }
 
 // Every change of state; the queues hold exactly the tasks in their state.
@@ -265,10 +317,10 @@ void PlanificadorDeLectura::pasarA(Tarea& tarea, EstadoTarea estado)
     else if (tarea.estado == EstadoTarea::porLeer)
         porLeer_.erase(&tarea);
     tarea.estado = estado;
-    if (estado == EstadoTarea::porAbrir || estado == EstadoTarea::porLeer) {
-        (estado == EstadoTarea::porAbrir ? porAbrir_ : porLeer_).insert(&tarea);
-        trabajo_.notify_one();
-    }
+    if (estado == EstadoTarea::porAbrir)
+        porAbrir_.insert(&tarea);
+    else if (estado == EstadoTarea::porLeer)
+        porLeer_.insert(&tarea);
 }
 
 // Back in the queue if there is more to read ahead.
@@ -284,13 +336,11 @@ void PlanificadorDeLectura::liberarAdelanto(Tarea& tarea)
         return;
     tarea.adelanto.soltar();
     adelantadas_.erase(&tarea);
-    trabajo_.notify_one();
 }
 
 // The folders opened ahead that no step is reading now, closed with what
 // was read of them; the walk opens them again when it gets there.
-void PlanificadorDeLectura::devolverAdelantadas(std::vector<LotePtr>& basura,
-                                                std::vector<std::shared_ptr<Descriptor>>& cerrar)
+void PlanificadorDeLectura::devolverAdelantadas()
 {
     std::vector<std::shared_ptr<Tarea>> devueltas;
     for (Tarea* tarea : adelantadas_)
@@ -302,28 +352,28 @@ void PlanificadorDeLectura::devolverAdelantadas(std::vector<LotePtr>& basura,
             continue;
         liberarAdelanto(*tarea);
         for (LotePtr& lote : tarea->lotes)
-            descartar(std::move(lote), basura);
+            descartar(std::move(lote));
         tarea->lotes.clear();
-        cerrar.push_back(tarea->cerrarSinEntregar());
+        tarea->cerrarSinEntregar();
         pasarA(*tarea, EstadoTarea::sinAbrir);
     }
 }
 
 // A lote the walk is done with: its subfolders not handed over are not read
 // any more.
-void PlanificadorDeLectura::descartar(LotePtr lote, std::vector<LotePtr>& basura)
+void PlanificadorDeLectura::descartar(LotePtr lote)
 {
     for (EntradaLeida& entrada : lote->entradas)
         if (entrada.subcarpeta)
-            cancelar(*entrada.subcarpeta, basura);
-    basura.push_back(std::move(lote));
+            cancelar(*entrada.subcarpeta);
 }
 
-// The task and every task below it not handed to the walk. Their lotes go
-// to basura, which keeps the tasks alive until the lock is left.
-void PlanificadorDeLectura::cancelar(Tarea& raiz, std::vector<LotePtr>& basura)
+// The task and every task below it not handed to the walk. The lotes are
+// dropped once their subfolders are cancelled.
+void PlanificadorDeLectura::cancelar(Tarea& raiz)
 {
     std::vector<Tarea*> pila{&raiz};
+    std::vector<LotePtr> lotes;
     while (!pila.empty()) {
         Tarea& tarea = *pila.back();
         pila.pop_back();
@@ -335,7 +385,7 @@ void PlanificadorDeLectura::cancelar(Tarea& raiz, std::vector<LotePtr>& basura)
             for (EntradaLeida& entrada : lote->entradas)
                 if (entrada.subcarpeta)
                     pila.push_back(entrada.subcarpeta.get());
-            basura.push_back(std::move(lote));
+            lotes.push_back(std::move(lote));
         }
         tarea.lotes.clear();
     }

@@ -1,11 +1,13 @@
 #pragma once
 // The scheduler of a tree read ahead of its walk: the tasks waiting, a few
-// threads that run their steps in the walk's order, and the walk's own
-// requests for what it needs next.
+// threads that run the steps the walk hands them, and the walk's own
+// requests for what it needs next. Every decision is the walk's, on its
+// own thread; the threads only run steps and hand them back.
 #include "tareaDeLectura.h"
 #include "pasoDeLectura.h"
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -55,45 +57,63 @@ private:
         bool operator()(const Tarea* a, const Tarea* b) const;
     };
     using Cola = std::set<Tarea*, PorClave>;
+    // A step a thread ran, handed back to the walk; espero as avanzarMidiendo tells.
+    struct PasoHecho {
+        std::shared_ptr<Tarea> tarea;
+        ResultadoPaso resultado;
+        std::optional<bool> espero;
+    };
 
+    // The threads' (hilosDeLectura.cpp).
     void trabajar();
-    void hacerOEsperar(Tarea& tarea, std::unique_lock<std::mutex>& cierre, std::vector<LotePtr>& basura);
     std::pair<ResultadoPaso, std::optional<bool>> avanzarMidiendo(Tarea& tarea);
+
+    // The walk's.
     void contarEspera(std::optional<bool> medido);
     void sumarHilo();
-    bool hayTrabajo() const;
-    bool puedeAbrirAdelante() const;
+    void ponerAlDia();
+    void repartir();
+    bool retirar(Tarea& tarea);
+    void retirarEncargos();
+    void hacerOEsperar(Tarea& tarea);
+    void esperarHechos();
     std::shared_ptr<Tarea> tomarTrabajo();
     // adelante: the step ran ahead of the walk (on a thread, or on the walk's
     // thread for another task while it waited), not for the walk itself.
-    void publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero, std::vector<LotePtr>& basura,
-                  bool adelante);
+    void publicar(Tarea& tarea, ResultadoPaso paso, std::optional<bool> espero, bool adelante);
     void pasarA(Tarea& tarea, EstadoTarea estado);
     void seguir(Tarea& tarea);
     void liberarAdelanto(Tarea& tarea);
-    void devolverAdelantadas(std::vector<LotePtr>& basura, std::vector<std::shared_ptr<Descriptor>>& cerrar);
-    void descartar(LotePtr lote, std::vector<LotePtr>& basura);
-    void cancelar(Tarea& raiz, std::vector<LotePtr>& basura);
-    void ceder(std::unique_lock<std::mutex>& cierre);
+    void devolverAdelantadas();
+    void descartar(LotePtr lote);
+    void cancelar(Tarea& raiz);
+    void ceder();
 
     const Paso paso_;
     const std::function<void()> alEsperar_;
     Cupo& cupoHilos_;
     Cupo& cupoAdelantadas_;
     const int prioridadDeHilos_;
-    std::mutex mutex_;
-    std::condition_variable trabajo_; // the threads wait for work
-    std::condition_variable listo_;   // the walk waits for the task it needs
-    const Tarea* esperada_ = nullptr;
+
+    // The walk's alone, with every task's estado, lotes and adelanto.
     Cola porAbrir_, porLeer_;
     std::unordered_set<Tarea*> adelantadas_; // opened ahead, holding a vale of cupoAdelantadas_
-    int esperasSeguidas_ = 0; // steps that waited, less those that did not
-    bool delDisco_ = false;   // steps were seen waiting for the disk
-    bool fin_ = false;
-    // The walk waits for a descriptor: until its own open is done, the
-    // threads open nothing ahead that would take it first.
+    std::vector<PasoHecho> recogidos_;       // taken from hechos_, being published
+    int esperasSeguidas_ = 0;                // steps that waited, less those that did not
+    bool delDisco_ = false;                  // steps were seen waiting for the disk
+    // The walk waits for a descriptor: until its own open is done, nothing
+    // is opened ahead that would take it first.
     bool noAbrirAdelante_ = false;
     bool sinDescriptores_ = false; // a wait for a descriptor gave up
     std::vector<std::thread> hilos_;
     std::vector<Vale> valesDeHilos_;
+
+    // Between the walk and the threads, under the lock.
+    std::mutex mutex_;
+    std::condition_variable trabajo_; // the threads wait for encargos_
+    std::condition_variable listo_;   // the walk waits for hechos_
+    std::deque<std::shared_ptr<Tarea>> encargos_; // handed to the threads, not started, in the walk's order
+    std::vector<PasoHecho> hechos_;               // run, not yet taken back by the walk
+    bool esperando_ = false;                      // the walk waits on listo_
+    bool fin_ = false;
 };

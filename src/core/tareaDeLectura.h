@@ -50,14 +50,14 @@ struct DevolverLote {
 };
 using LotePtr = std::unique_ptr<Lote, DevolverLote>;
 
-// Where a task is; every change goes under the scheduler's lock. The
+// Where a task is; the scheduler changes it on the walk's thread alone. The
 // diagram is at the top of planificadorDeLectura.cpp.
 enum class EstadoTarea {
     sinAbrir,         // not opened, not queued: opened when the walk asks
     porAbrir,         // not opened, queued to be opened ahead
     porLeer,          // open, queued for its next step
     enPausa,          // open, not queued: read far enough ahead, or read only when the walk asks
-    enCurso,          // a step runs, on a thread or on the walk's
+    enCurso,          // a step is handed to a thread, runs (there or on the walk's), or waits to be published
     enCursoCancelada, // a step runs, and the walk will not take what it reads
     terminada,        // nothing more to read: the listing ended or failed, or never started
     cancelada,        // the walk will not take it: nothing more is done
@@ -72,7 +72,7 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
     bool soloAPedido = false; // read only when the walk asks
 
     // The step's: changed only by whoever runs the step (enCurso), read by
-    // others only while no step runs.
+    // the walk only while no step runs.
     std::shared_ptr<Descriptor> contenedora; // until it is handed to the walk
     std::shared_ptr<Descriptor> descriptor;
     int errorAlAbrir = 0;
@@ -89,16 +89,15 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
         std::string guardado;
     } compartido;
 
-    // The scheduler's, under its lock.
+    // The scheduler's, on the walk's thread.
     EstadoTarea estado = EstadoTarea::sinAbrir;
     std::deque<LotePtr> lotes; // read, not yet taken by the walk
     Vale adelanto;             // opened ahead: one of the folders allowed open ahead
 
     bool abierta() const { return descriptor || errorAlAbrir != 0; }
 
-    // A folder opened ahead closed again, as it was before it was opened;
-    // the descriptor goes to whoever closes it.
-    std::shared_ptr<Descriptor> cerrarSinEntregar()
+    // A folder opened ahead closed again, as it was before it was opened.
+    void cerrarSinEntregar()
     {
         errorAlAbrir = 0;
         identidad = {};
@@ -107,6 +106,6 @@ struct Tarea : std::enable_shared_from_this<Tarea> {
         leidas = 0;
         errorListado = 0;
         compartido = {};
-        return std::move(descriptor);
+        descriptor.reset();
     }
 };
