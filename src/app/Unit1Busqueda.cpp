@@ -78,7 +78,9 @@ void TForm1::btnBuscarClick()
     // the bar gets its maximum early and moves. Until the count is known the
     // bar's maximum is the largest count there can be, so the bar stays empty.
     // The count gets ahead of the scan soon, as it examines no files, and
-    // hands it the folders' listings, so each folder is read once. Until the
+    // hands it the folders' listings, so each folder is read once. A scan
+    // that writes few rows catches up with it: then the count stops, as it
+    // could only read every folder a second time, and gives no maximum. Until the
     // count is known the bar is a busy indicator and the status bar says how
     // many files were examined and found so far.
     ProgressBar->setRange(0, 0);
@@ -88,8 +90,10 @@ void TForm1::btnBuscarClick()
     std::jthread contador([&cuenta, origen, excluida, listados](const std::stop_token& parada) {
         try {
             const std::int32_t total = contarArchivos(*sistemaQueGuardaListados(listados), origen, excluida, {},
-                                                      [&parada] { return parada.stop_requested(); });
-            if (!parada.stop_requested())
+                                                      [&parada, &listados] {
+                                                          return parada.stop_requested() || listados->alcanzada();
+                                                      });
+            if (!parada.stop_requested() && !listados->alcanzada())
                 cuenta = total;
         } catch (const std::exception&) {
             // Without a count the bar stays empty; the scan goes on.

@@ -3,7 +3,7 @@
 void ListadosCompartidos::guardar(const Identidad& carpeta, Instante cambiada, std::string registros)
 {
     const std::lock_guard cierre(mutex_);
-    if (bytes_ + registros.size() > maximoBytes_)
+    if (alcanzada_ || bytes_ + registros.size() > maximoBytes_)
         return;
     const std::size_t largo = registros.size();
     if (listados_.try_emplace(carpeta, Listado{cambiada, std::move(registros)}).second)
@@ -14,8 +14,14 @@ std::optional<std::string> ListadosCompartidos::tomar(const Identidad& carpeta, 
 {
     const std::lock_guard cierre(mutex_);
     const auto encontrado = listados_.find(carpeta);
-    if (encontrado == listados_.end())
+    if (encontrado == listados_.end()) {
+        if (!alcanzada_ && ++faltas_ > faltasParaAlcanzar_) {
+            alcanzada_ = true;
+            listados_.clear();
+            bytes_ = 0;
+        }
         return std::nullopt;
+    }
     Listado listado = std::move(encontrado->second);
     listados_.erase(encontrado);
     bytes_ -= listado.registros.size();

@@ -9,9 +9,13 @@
 // taken, with the folder's status-change time then: a folder changed since
 // (an entry added, removed or renamed), or another folder that got the
 // same inode number, is read again. Past a bound of bytes held, no more
-// listings are kept.
+// listings are kept. Once the scan keeps finding folders the count has not
+// listed yet, it has caught up: from then on the count would only read
+// every folder a second time, so it is told to stop (alcanzada) and its
+// listings are let go.
 #include "sistemaArchivos.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -21,7 +25,11 @@
 
 class ListadosCompartidos {
 public:
-    explicit ListadosCompartidos(std::size_t maximoBytes = std::size_t{64} << 20) : maximoBytes_(maximoBytes) {}
+    explicit ListadosCompartidos(std::size_t maximoBytes = std::size_t{64} << 20,
+                                 std::size_t faltasParaAlcanzar = faltasAlEmpezar)
+        : maximoBytes_(maximoBytes), faltasParaAlcanzar_(faltasParaAlcanzar)
+    {
+    }
 
     // The whole listing of a folder, read to its end without failure, and
     // the folder's status-change time when it was opened.
@@ -31,6 +39,13 @@ public:
     std::optional<std::string> tomar(const Identidad& carpeta, Instante cambiada);
     // Listings taken so far (for tests and measuring).
     std::size_t tomados() const;
+    // The walk that takes listings found more folders not listed yet than
+    // the start of the two walks explains: the one that keeps them is behind.
+    bool alcanzada() const { return alcanzada_; }
+
+    // Folders the scan's read-ahead asks for before the count got there,
+    // as both walks start together: up to some 130 on the 200,000-file tree.
+    static constexpr std::size_t faltasAlEmpezar = 512;
 
 private:
     mutable std::mutex mutex_;
@@ -41,7 +56,10 @@ private:
     std::unordered_map<Identidad, Listado, HashIdentidad> listados_;
     std::size_t bytes_ = 0;
     std::size_t tomados_ = 0;
+    std::size_t faltas_ = 0;
+    std::atomic<bool> alcanzada_ = false;
     const std::size_t maximoBytes_;
+    const std::size_t faltasParaAlcanzar_;
 };
 
 // The machine's file system, whose walks of whole trees keep in listados

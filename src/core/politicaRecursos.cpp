@@ -32,7 +32,7 @@ unsigned hilosDeLecturaAlEmpezar(PapelDeLectura papel)
     const unsigned hilos = politicaRecursos().hilosDeLectura;
     switch (papel) {
     case PapelDeLectura::guardaListados: return 0;
-    case PapelDeLectura::tomaListados: return std::max(1u, hilos - 1);
+    case PapelDeLectura::tomaListados: return hilos > 3 ? hilos - 3 : 1;
     case PapelDeLectura::unica: break;
     }
     return hilos;

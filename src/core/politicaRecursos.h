@@ -49,8 +49,10 @@ enum class PapelDeLectura { unica, guardaListados, tomaListados };
 
 // Threads a walk starts reading ahead with. The walk that keeps its
 // listings reads ahead only once the disk keeps it waiting: from memory,
-// reading each folder itself costs it least. The walk that takes them has
-// that one beside it on a processor, and starts with one thread fewer.
+// reading each folder itself costs it least. The walk that takes them (the
+// window's scan) has that one and its own walk, with the rows and paints,
+// beside it, and leaves a processor to the rest of the system: it starts
+// with three threads fewer (more threads slowed it on a busy machine).
 unsigned hilosDeLecturaAlEmpezar(PapelDeLectura papel);
 
 // Copies one group waiting for their names may hold open when that many groups
