@@ -56,7 +56,7 @@ $frio && exit 0
 bench/ventanaContraCli.sh "$arbol" "$veces" 30 999999999
 
 bench/comparar_cp.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
-bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1p
+bench/comparar_cp.sh "$arboles/grandes" "$veces" | sed -n 1,2p
 bench/comparar_reemplazo.sh "$arboles/chicos20k" "$veces" | sed -n 1,2p
 
 /usr/bin/time -v build/bench/bench_ordenar1M 2>&1 | grep -E "^ordenar|Maximum resident" \
