@@ -253,3 +253,105 @@ TEST(PlanificadorDeLecturaTest, Casos)
 }
 
 } // namespace
+
+namespace {
+
+// A subfolder cancelled while its next step is handed to a thread and not
+// started, then the walk runs short of descriptors: the step taken back
+// must not bring the cancelled folder back to be read.
+TEST(PlanificadorDeLecturaTest, PasoRetiradoDeUnaCarpetaCancelada)
+{
+    Escena prueba;
+    for (const char* carpeta : {"p", "q"})
+        for (int i = 0; i < 200; ++i)
+            prueba.tmp.escribir(std::string("origen/") + carpeta + "/archivo-de-nombre-bastante-largo-" + std::to_string(i));
+    // The second step of the first folder a thread opens is held there.
+    auto llegada = std::make_shared<std::promise<void>>();
+    std::promise<void> soltar;
+    std::mutex mutex;
+    std::string primera;
+    int pasosDeLaPrimera = 0;
+    prueba.antesDelPaso = [&, soltado = soltar.get_future().share()](Tarea& tarea) -> std::optional<ResultadoPaso> {
+        if (tarea.nombre != "p" && tarea.nombre != "q")
+            return std::nullopt;
+        std::unique_lock cierre(mutex);
+        if (primera.empty())
+            primera = tarea.nombre;
+        if (tarea.nombre == primera && ++pasosDeLaPrimera == 2) {
+            cierre.unlock();
+            llegada->set_value();
+            soltado.wait();
+        }
+        return std::nullopt;
+    };
+    auto raiz = prueba.raiz(1);
+    LotePtr primero;
+    int error = 0;
+    ASSERT_TRUE(prueba.planificador->tomarLote(*raiz, primero, error));
+    std::shared_ptr<Tarea> p, q;
+    for (EntradaLeida& entrada : primero->entradas)
+        (entrada.nombre == "p" ? p : entrada.nombre == "q" ? q : entrada.subcarpeta) = entrada.subcarpeta;
+    ASSERT_TRUE(p && q);
+    // The walk comes back to the scheduler until the thread is held and the
+    // other folder's next step is handed out behind it.
+    auto llego = llegada->get_future();
+    const auto ponerAlDia = [&] {
+        LotePtr nada;
+        prueba.planificador->tomarLote(*raiz, nada, error);
+    };
+    while (llego.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        ponerAlDia();
+    ponerAlDia();
+    Tarea& otra = primera == "p" ? *q : *p;
+    ASSERT_EQ(otra.estado, EstadoTarea::enCurso);
+    ASSERT_TRUE(otra.descriptor);
+    prueba.planificador->soltar(*raiz, std::move(primero));
+    ASSERT_EQ(otra.estado, EstadoTarea::enCursoCancelada);
+    EsperaDeDescriptor espera;
+    prueba.planificador->esperarDescriptor(espera);
+    const EstadoTarea trasEsperar = otra.estado;
+    soltar.set_value();
+    for (int i = 0; i < 20; ++i)
+        ponerAlDia();
+    const std::size_t leidosDespues = otra.lotes.size();
+    prueba.pasosDados();
+    EXPECT_TRUE(trasEsperar == EstadoTarea::enCursoCancelada || trasEsperar == EstadoTarea::cancelada)
+        << "estado " << static_cast<int>(trasEsperar);
+    EXPECT_EQ(otra.estado, EstadoTarea::cancelada) << "estado " << static_cast<int>(otra.estado);
+    EXPECT_EQ(leidosDespues, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The walk ends while steps that waited for the disk are handed back: the
+// scheduler's end publishes them, and must not start a thread it never joins.
+TEST(PlanificadorDeLecturaTest, FinConPasosQueEsperaron)
+{
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        Escena prueba;
+        for (int i = 0; i < 60; ++i)
+            prueba.tmp.escribir("origen/s" + std::to_string(i) + "/f");
+        // Every step waits for another thread, as it would for a disk.
+        prueba.antesDelPaso = [](Tarea&) -> std::optional<ResultadoPaso> {
+            std::thread([] {}).join();
+            return std::nullopt;
+        };
+        auto raiz = prueba.raiz(1);
+        std::vector<std::shared_ptr<Tarea>> subs;
+        LotePtr lote;
+        int error = 0;
+        while (prueba.planificador->tomarLote(*raiz, lote, error))
+            for (EntradaLeida& entrada : lote->entradas)
+                if (entrada.subcarpeta && entrada.nombre != "." && entrada.nombre != "..")
+                    subs.push_back(std::move(entrada.subcarpeta));
+        const std::size_t hasta = vuelta % subs.size();
+        for (std::size_t i = 0; i < hasta; ++i)
+            if (prueba.planificador->entregar(*subs[i], error))
+                prueba.entradas(*subs[i]);
+        prueba.planificador.reset();
+    }
+}
+
+} // namespace

@@ -122,6 +122,10 @@ void PlanificadorDeLectura::contarEspera(std::optional<bool> medido)
 // walk's thread as before.
 void PlanificadorDeLectura::sumarHilo()
 {
+    // Past the end no thread is started: none would be joined. Only the
+    // walk's thread sets fin_ and calls this.
+    if (fin_)
+        return;
     Vale vale = cupoHilos_.tomar();
     if (!vale)
         return;

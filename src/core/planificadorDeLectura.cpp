@@ -197,7 +197,10 @@ void PlanificadorDeLectura::retirarEncargos()
         retirados.swap(encargos_);
     }
     for (const auto& tarea : retirados) {
-        if (tarea->descriptor) {
+        // Dropped by the walk meanwhile: it ends as a step run would have.
+        if (tarea->estado == EstadoTarea::enCursoCancelada) {
+            pasarA(*tarea, EstadoTarea::cancelada);
+        } else if (tarea->descriptor) {
             pasarA(*tarea, EstadoTarea::enPausa);
             seguir(*tarea);
         } else {
