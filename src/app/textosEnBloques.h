@@ -31,7 +31,8 @@ public:
             if (bloques_.size() == bloquesMaximos)
                 throw std::length_error("La lista no admite más archivos.");
             const std::size_t tamano = std::max(ocupa, tamanoDeBloque);
-            bloques_.emplace_back(static_cast<char*>(::operator new[](tamano, alineacion)));
+            std::unique_ptr<char, Liberar> bloque(static_cast<char*>(::operator new[](tamano, alineacion)));
+            bloques_.push_back(std::move(bloque));
 #ifdef __linux__
             madvise(bloques_.back().get(), tamano, MADV_HUGEPAGE);
 #endif

@@ -97,12 +97,6 @@ std::optional<ErrorCopia> nombrar(const ArchivoPendiente& archivo)
     return std::nullopt;
 }
 
-// A sync of a folder, for its names, where the file system has one.
-bool sincronizarCarpeta(int carpeta)
-{
-    return fsync(carpeta) == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-}
-
 } // namespace
 
 GrupoPorNombrar::~GrupoPorNombrar()

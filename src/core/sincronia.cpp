@@ -1,6 +1,8 @@
 #include "sincronia.h"
 
+#include <cerrno>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 bool sincroniaPorArchivo(int carpeta)
 {
@@ -17,4 +19,9 @@ bool sincroniaPorArchivo(int carpeta)
     default:
         return false;
     }
+}
+
+bool sincronizarCarpeta(int carpeta)
+{
+    return fsync(carpeta) == 0 || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
 }

@@ -6,3 +6,7 @@
 
 // Whether the file system of the open folder needs a sync per file.
 bool sincroniaPorArchivo(int carpeta);
+
+// A sync of the open folder, for its names, where the file system has one
+// (some refuse it: EINVAL, ENOSYS, EOPNOTSUPP count as done).
+bool sincronizarCarpeta(int carpeta);

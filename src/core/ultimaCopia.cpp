@@ -1,6 +1,7 @@
 #include "ultimaCopia.h"
 
 #include "descriptor.h"
+#include "sincronia.h"
 
 #include <cerrno>
 #include <charconv>
@@ -166,5 +167,5 @@ bool anotarCopiaCorrecta(const std::string& origen, const std::string& destino, 
     }
     // The rename itself on the storage too.
     const Descriptor carpetaAbierta(open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return carpetaAbierta.abierto() && fsync(carpetaAbierta.numero()) == 0;
+    return carpetaAbierta.abierto() && sincronizarCarpeta(carpetaAbierta.numero());
 }
